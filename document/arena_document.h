@@ -1,0 +1,60 @@
+#pragma once
+
+// The document: the text that collects the entries and whatever the person
+// types, with its Modified flag. This class owns the document's rules (how a
+// line is joined to the text); the text itself lives in a holder chosen by a
+// subclass: a plain string here, the main window's text area in the program.
+
+#include <string>
+#include <string_view>
+
+namespace document {
+
+inline constexpr std::string_view kLineBreak = "\r\n";
+
+class ArenaDocument {
+ public:
+  virtual ~ArenaDocument() = default;
+
+  // Adds one line (text without line breaks) at the end. On an empty text or
+  // one ending in CR LF the line is followed by CR LF; after an unterminated
+  // last line it is preceded by CR LF instead, so the text ends with a line
+  // break exactly when it did before. Costs what the line costs, not the text.
+  void AppendLine(std::string_view line);
+
+  virtual void Clear() = 0;
+  // The whole text, byte for byte as held (code page 1252, CR LF breaks).
+  virtual std::string Text() const = 0;
+  virtual bool Modified() const = 0;
+  virtual void SetModified(bool modified) = 0;
+
+ protected:
+  // True when the text is empty or ends with CR LF.
+  virtual bool AtLineStart() const = 0;
+  // Adds bytes at the end as they are. The holder reports the change the way
+  // it reports any other edit, which is what sets Modified.
+  virtual void AppendRaw(std::string_view bytes) = 0;
+};
+
+// A document held in memory. Its appends set Modified directly, the way the
+// window's change handler does for the text area.
+class TextDocument final : public ArenaDocument {
+ public:
+  TextDocument() = default;
+  explicit TextDocument(std::string text) : text_(std::move(text)) {}
+
+  void Clear() override;
+  std::string Text() const override { return text_; }
+  bool Modified() const override { return modified_; }
+  void SetModified(bool modified) override { modified_ = modified; }
+
+ protected:
+  bool AtLineStart() const override;
+  void AppendRaw(std::string_view bytes) override;
+
+ private:
+  std::string text_;
+  bool modified_ = false;
+};
+
+}  // namespace document
