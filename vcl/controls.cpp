@@ -1,0 +1,124 @@
+#include "vcl/controls.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "vcl/forms.h"
+
+namespace vcl {
+
+TComponent::TComponent(TComponent* AOwner) : owner_(AOwner) {
+  if (owner_ != nullptr) {
+    owner_->components_.push_back(this);
+  }
+}
+
+TComponent::~TComponent() {
+  DestroyComponents();
+  if (owner_ != nullptr) {
+    std::erase(owner_->components_, this);
+  }
+}
+
+void TComponent::DestroyComponents() {
+  while (!components_.empty()) {
+    delete components_.back();  // unregisters itself
+  }
+}
+
+TControl::TControl(TComponent* AOwner, std::unique_ptr<peer::Control> peer)
+    : TComponent(AOwner), peer_(std::move(peer)) {
+  peer_->SetEvents(*this);
+}
+
+TControl::~TControl() {
+  SetParent(nullptr);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == parent_) {
+    return;
+  }
+  if (parent_ != nullptr) {
+    std::erase(parent_->controls_, this);
+    std::erase(parent_->tabList_, this);
+  }
+  parent_ = parent;
+  if (parent_ != nullptr) {
+    parent_->controls_.push_back(this);
+    if (auto* win = dynamic_cast<TWinControl*>(this)) {
+      parent_->tabList_.push_back(win);
+    }
+  }
+  peer_->SetParent(parent_ != nullptr ? &parent_->Peer() : nullptr);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  StoreBounds(left, top, width, height);
+  peer_->SetBounds(left, top, width, height);
+}
+
+void TControl::StoreBounds(int left, int top, int width, int height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+}
+
+void TControl::SetCaption(std::string_view caption) {
+  peer_->SetCaption(caption);
+}
+
+void TControl::SetFont(const TFont& font) {
+  font_ = std::make_unique<TFont>(font);
+  peer_->SetFont(font);
+}
+
+TFont TControl::Font() const {
+  if (font_) {
+    return *font_;
+  }
+  return parent_ != nullptr ? parent_->Font() : TFont{};
+}
+
+void TControl::SetHint(std::string_view hint) {
+  hint_ = hint;
+  peer_->SetHint(hint_, showHint_);
+}
+
+void TControl::SetShowHint(bool show) {
+  showHint_ = show;
+  peer_->SetHint(hint_, showHint_);
+}
+
+void TWinControl::SetTabOrder(int order) {
+  TWinControl* parent = Parent();
+  if (parent == nullptr) {
+    return;
+  }
+  auto& list = parent->tabList_;
+  std::erase(list, this);
+  const auto at = std::clamp<std::size_t>(order < 0 ? list.size() : order, 0, list.size());
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
+int TWinControl::TabOrder() const {
+  if (Parent() == nullptr) {
+    return -1;
+  }
+  const auto& list = Parent()->tabList_;
+  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void RunHandler(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    Application->ShowException(error);
+  } catch (...) {
+    Application->ShowException(std::runtime_error("Unexpected error"));
+  }
+}
+
+}  // namespace vcl

@@ -1,0 +1,63 @@
+#pragma once
+
+// What waits on the person or the desktop outside our own windows: the save
+// dialog, message boxes and the shell. They all go through one replaceable
+// desktop, real by default; window tests put a scripted one in its place.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "vcl/controls.h"
+
+namespace vcl {
+
+class TForm;
+
+enum class TMsgDlgType { mtError, mtConfirmation };
+enum class TMsgDlgButtons { mbOK, mbYesNoCancel };
+enum class TModalResult { mrOk, mrYes, mrNo, mrCancel };
+
+struct MessageRequest {
+  std::string text;
+  std::string caption;
+  TMsgDlgType type;
+  TMsgDlgButtons buttons;
+};
+
+class TDesktop {
+ public:
+  virtual ~TDesktop() = default;
+  // Asks for a file name to save to, offering `offered` (empty: nothing).
+  // Returns the accepted full path, or nothing when the person cancels.
+  virtual std::optional<std::string> ExecuteSaveDialog(const std::string& offered) = 0;
+  // A modal box centred on the screen. Escape or closing it answers Cancel
+  // (OK for a box that has no Cancel).
+  virtual TModalResult MessageBox(const MessageRequest& request) = 0;
+  // Asks the desktop to open a file (relative names are taken from the
+  // current directory) or an address. What happens then is the desktop's affair.
+  virtual void ShellOpen(const std::string& target, TForm* owner) = 0;
+};
+
+// The desktop in use. SetDesktop(nullptr) puts the real one back.
+TDesktop& Desktop();
+void SetDesktop(TDesktop* desktop);
+
+// A save-file dialog with nothing preset. It offers the name it last returned
+// and, like the system's own, makes the accepted file's folder the current directory.
+class TSaveDialog : public TComponent {
+ public:
+  using TComponent::TComponent;
+  bool Execute();
+  const std::string& FileName() const { return fileName_; }
+  void SetFileName(std::string_view name) { fileName_ = name; }
+
+ private:
+  std::string fileName_;
+};
+
+// The confirmation box that Yes/No/Cancel questions use.
+TModalResult MessageDlg(std::string_view text, std::string_view caption);
+
+}  // namespace vcl

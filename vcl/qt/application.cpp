@@ -1,0 +1,169 @@
+// The application object, fonts, and the real desktop: save dialog, message
+// boxes and the shell.
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFont>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSessionManager>
+#include <QUrl>
+#include <cstdio>
+#include <cstdlib>
+
+#include "vcl/dialogs.h"
+#include "vcl/peer.h"
+#include "vcl/qt/text.h"
+
+namespace vcl::qt {
+namespace {
+
+// The fonts the windows were drawn with do not ship with Linux; these have
+// the same or very close metrics and come with the system's font packages.
+void MapFonts() {
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+  QFont::insertSubstitution(QStringLiteral("Lucida Console"), QStringLiteral("Liberation Mono"));
+}
+
+// Without a display the toolkit would abort with a core dump; say what is
+// wrong in the program's own words and stop cleanly instead.
+void RequireDisplay() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  const bool x11 = platform.isEmpty() || platform.startsWith("xcb");
+  if (x11 && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    std::fputs(
+        "Quorlin's Trellisk needs a graphical display, and none is set (DISPLAY is empty).\n",
+        stderr);
+    std::exit(1);
+  }
+}
+
+void OnFatal(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  std::fprintf(stderr, "%s\n", qPrintable(message));
+  if (type == QtFatalMsg) {
+    std::fputs("Quorlin's Trellisk could not open its window.\n", stderr);
+    std::_Exit(1);
+  }
+}
+
+class QtApplication final : public peer::Application {
+ public:
+  QtApplication() {
+    RequireDisplay();
+    previousHandler_ = qInstallMessageHandler(OnFatal);
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+    qInstallMessageHandler(previousHandler_);
+    QApplication::setQuitOnLastWindowClosed(false);
+    MapFonts();
+    QObject::connect(app_.get(), &QGuiApplication::commitDataRequest,
+                     [this](QSessionManager& manager) {
+                       // The session may end only when the close query allows it, as for any
+                       // other way of closing the main window.
+                       if (!manager.allowsInteraction()) {
+                         return;
+                       }
+                       const bool allowed = events_->PeerCloseRequested();
+                       manager.release();
+                       if (!allowed) {
+                         manager.cancel();
+                       }
+                     });
+  }
+
+  void SetEvents(peer::ControlEvents& events) override { events_ = &events; }
+  void Run() override { QApplication::exec(); }
+  void Quit() override { QApplication::quit(); }
+  void ProcessEvents() override { QApplication::processEvents(); }
+
+ private:
+  // The program takes no command line; the toolkit gets only its name.
+  inline static char name_[] = "trellisk";
+  inline static char* argv_[] = {name_, nullptr};
+  inline static int argc_ = 1;
+
+  QtMessageHandler previousHandler_ = nullptr;
+  std::unique_ptr<QApplication> app_;
+  peer::ControlEvents* events_ = nullptr;
+};
+
+class QtDesktop final : public TDesktop {
+ public:
+  std::optional<std::string> ExecuteSaveDialog(const std::string& offered) override {
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDirectory(QDir::current());
+    if (!offered.empty()) {
+      dialog.selectFile(QFile::decodeName(offered.c_str()));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+      return std::nullopt;
+    }
+    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+  }
+
+  TModalResult MessageBox(const MessageRequest& request) override {
+    QMessageBox box;
+    box.setWindowTitle(FromBytes(request.caption));
+    box.setText(FromBytes(request.text));
+    box.setTextFormat(Qt::PlainText);
+    switch (request.type) {
+      case TMsgDlgType::mtError:
+        box.setIcon(QMessageBox::Critical);
+        break;
+      case TMsgDlgType::mtConfirmation:
+        box.setIcon(QMessageBox::Question);
+        break;
+    }
+    switch (request.buttons) {
+      case TMsgDlgButtons::mbOK: {
+        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+        box.exec();
+        return TModalResult::mrOk;
+      }
+      case TMsgDlgButtons::mbYesNoCancel: {
+        // One role for all three keeps them in this order on every desktop.
+        QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::ActionRole);
+        QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::ActionRole);
+        QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::ActionRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == yes) {
+          return TModalResult::mrYes;
+        }
+        return box.clickedButton() == no ? TModalResult::mrNo : TModalResult::mrCancel;
+      }
+    }
+    return TModalResult::mrCancel;
+  }
+
+  void ShellOpen(const std::string& target, TForm*) override {
+    const QString text = FromBytes(target);
+    const QUrl url = text.contains(QStringLiteral("://"))
+                         ? QUrl(text)
+                         : QUrl::fromLocalFile(QDir::current().absoluteFilePath(text));
+    QDesktopServices::openUrl(url);
+  }
+};
+
+}  // namespace
+}  // namespace vcl::qt
+
+namespace vcl::peer {
+
+std::unique_ptr<Application> MakeApplication() {
+  return std::make_unique<qt::QtApplication>();
+}
+
+std::unique_ptr<TDesktop> MakeDesktop() {
+  return std::make_unique<qt::QtDesktop>();
+}
+
+}  // namespace vcl::peer

@@ -1,0 +1,455 @@
+#include "vcl/qt/widgets.h"
+
+#include <QtWidgets/qdrawutil.h>
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <QValidator>
+#include <limits>
+#include <map>
+
+#include "vcl/qt/text.h"
+
+namespace vcl::qt {
+
+QWidget* ContainerOf(peer::Control* control) {
+  auto* qt = dynamic_cast<QtPeer*>(control);
+  return qt != nullptr ? qt->Container() : nullptr;
+}
+
+QWidget* WidgetOf(peer::Control* control) {
+  auto* qt = dynamic_cast<QtPeer*>(control);
+  return qt != nullptr ? qt->Widget() : nullptr;
+}
+
+const QPixmap& PixmapFromPng(std::span<const unsigned char> png) {
+  static std::map<const unsigned char*, QPixmap> decoded;
+  auto [it, inserted] = decoded.try_emplace(png.data());
+  if (inserted) {
+    it->second.loadFromData(png.data(), uint(png.size()), "PNG");
+  }
+  return it->second;
+}
+
+namespace {
+
+QFont ToQFont(const peer::Font& font) {
+  QFont q(QString::fromStdString(font.name));
+  q.setPixelSize(font.height < 0 ? -font.height : font.height);
+  q.setBold(font.bold);
+  q.setUnderline(font.underline);
+  return q;
+}
+
+// What every peer does the same way, over the widget type it wraps.
+template <typename Base, typename W>
+class QtControl : public Base, public QtPeer {
+ public:
+  QtControl() : widget_(new W) {}
+  ~QtControl() override { delete widget_.data(); }
+
+  QWidget* Widget() const override { return widget_; }
+  W* Q() const { return widget_; }
+
+  void SetEvents(peer::ControlEvents& events) override { events_ = &events; }
+
+  void SetParent(peer::Control* parent) override {
+    QWidget* container = parent != nullptr ? ContainerOf(parent) : nullptr;
+    widget_->setParent(container);
+    if (visible_ && container != nullptr && container->isVisible()) {
+      widget_->show();
+    }
+  }
+  void SetBounds(int left, int top, int width, int height) override {
+    widget_->setGeometry(left, top, width, height);
+  }
+  void SetVisible(bool visible) override {
+    visible_ = visible;
+    widget_->setVisible(visible);
+  }
+  bool Visible() const override { return visible_; }
+  void SetFont(const peer::Font& font) override {
+    widget_->setFont(ToQFont(font));
+    if (font.color != 0) {
+      QPalette palette = widget_->palette();
+      palette.setColor(QPalette::WindowText, QColor::fromRgb(font.color));
+      widget_->setPalette(palette);
+    }
+  }
+  void SetCaption(std::string_view caption) override {
+    widget_->setWindowTitle(FromBytes(caption));
+  }
+  std::string Caption() const override { return ToBytes(widget_->windowTitle()); }
+  void SetHint(std::string_view hint, bool show) override {
+    widget_->setToolTip(show ? FromBytes(hint) : QString());
+  }
+  void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
+  // The control that has, or will have when its window is active, the focus.
+  bool Focused() const override { return widget_->window()->focusWidget() == widget_; }
+
+ protected:
+  peer::ControlEvents& Events() const { return *events_; }
+
+ private:
+  QPointer<W> widget_;
+  peer::ControlEvents* events_ = nullptr;
+  bool visible_ = true;
+};
+
+// Buttons and check boxes show their caption as the button text.
+template <typename Base, typename W>
+class QtButtonLike : public QtControl<Base, W> {
+ public:
+  QtButtonLike() {
+    QObject::connect(this->Q(), &QAbstractButton::clicked,
+                     [this] { this->Events().PeerClicked(); });
+  }
+  void SetCaption(std::string_view caption) override { this->Q()->setText(FromBytes(caption)); }
+  std::string Caption() const override { return ToBytes(this->Q()->text()); }
+};
+
+class QtButton final : public QtButtonLike<peer::Control, QPushButton> {
+ public:
+  QtButton() { Q()->setAutoDefault(false); }
+};
+
+class QtCheckBox final : public QtButtonLike<peer::CheckBox, QCheckBox> {
+ public:
+  bool Checked() const override { return Q()->isChecked(); }
+  void SetChecked(bool checked) override { Q()->setChecked(checked); }
+};
+
+class ClickableLabel final : public QLabel {
+ public:
+  std::function<void()> clicked;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QLabel::mouseReleaseEvent(event);
+    if (clicked && rect().contains(event->position().toPoint())) {
+      clicked();
+    }
+  }
+};
+
+class QtLabel final : public QtControl<peer::Label, ClickableLabel> {
+ public:
+  QtLabel() {
+    Q()->setTextFormat(Qt::PlainText);
+    Q()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Q()->clicked = [this] { Events().PeerClicked(); };
+  }
+  void SetCaption(std::string_view caption) override { Q()->setText(FromBytes(caption)); }
+  std::string Caption() const override { return ToBytes(Q()->text()); }
+  void SetHandCursor(bool hand) override {
+    Q()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  }
+};
+
+class QtGroupBox final : public QtControl<peer::Control, QGroupBox> {
+ public:
+  void SetCaption(std::string_view caption) override { Q()->setTitle(FromBytes(caption)); }
+  std::string Caption() const override { return ToBytes(Q()->title()); }
+};
+
+// A panel with an outer and an inner bevel, one pixel each.
+class BevelFrame final : public QFrame {
+ public:
+  peer::Bevel outer = peer::Bevel::Raised;
+  peer::Bevel inner = peer::Bevel::None;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QRect area = rect();
+    for (const peer::Bevel bevel : {outer, inner}) {
+      if (bevel != peer::Bevel::None) {
+        qDrawShadePanel(&painter, area, palette(), bevel == peer::Bevel::Lowered, 1);
+        area.adjust(1, 1, -1, -1);
+      }
+    }
+  }
+};
+
+class QtPanel final : public QtControl<peer::Panel, BevelFrame> {
+ public:
+  void SetBevels(peer::Bevel outer, peer::Bevel inner) override {
+    Q()->outer = outer;
+    Q()->inner = inner;
+    Q()->update();
+  }
+};
+
+class QtImage final : public QtControl<peer::Image, QLabel> {
+ public:
+  QtImage() { Q()->setAlignment(Qt::AlignLeft | Qt::AlignTop); }
+  void SetPicturePng(std::span<const unsigned char> png) override {
+    Q()->setPixmap(PixmapFromPng(png));
+  }
+};
+
+// Lets in what the code page can hold and nothing that breaks a line: pasted
+// text keeps its first line, as a single-line input on the desktop does.
+class LineValidator final : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& pos) const override {
+    const qsizetype cut =
+        input.indexOf(QRegularExpression(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]")));
+    if (cut >= 0) {
+      input.truncate(cut);
+    }
+    SanitizeInPlace(input);
+    pos = std::min(pos, int(input.size()));
+    return Acceptable;
+  }
+};
+
+class QtEdit final : public QtControl<peer::Edit, QLineEdit> {
+ public:
+  QtEdit() {
+    // The toolkit's own default maximum would cut long names silently.
+    Q()->setMaxLength(std::numeric_limits<int>::max());
+    Q()->setValidator(new LineValidator(Q()));
+  }
+  std::string Text() const override { return ToBytes(Q()->text()); }
+  void SetText(std::string_view text) override { Q()->setText(FromBytes(text)); }
+};
+
+// The document area. Every way text comes in (keys, input methods, paste,
+// drops) passes through here, so the area only ever holds what will be saved,
+// with every line break a paragraph break.
+class DocumentEdit final : public QPlainTextEdit {
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      // Shift+Enter would insert a soft line break that no file holds.
+      QKeyEvent plain(event->type(), event->key(), Qt::NoModifier, QStringLiteral("\r"));
+      QPlainTextEdit::keyPressEvent(&plain);
+      event->setAccepted(plain.isAccepted());
+      return;
+    }
+    QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && SanitizeInPlace(text)) {
+      insertPlainText(text);
+      return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+  }
+
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    QString commit = event->commitString();
+    if (SanitizeInPlace(commit)) {
+      QInputMethodEvent fixed(event->preeditString(), event->attributes());
+      fixed.setCommitString(commit, event->replacementStart(), event->replacementLength());
+      QPlainTextEdit::inputMethodEvent(&fixed);
+      return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+  }
+
+  void insertFromMimeData(const QMimeData* source) override {
+    QString text = source->text();
+    NormalizeBreaks(text);
+    SanitizeInPlace(text);
+    insertPlainText(text);
+  }
+};
+
+class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
+ public:
+  QtMemo() {
+    Q()->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Q()->setTabChangesFocus(true);
+    Q()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Q()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QObject::connect(Q(), &QPlainTextEdit::textChanged, [this] { Events().PeerChanged(); });
+  }
+  std::string Text() const override { return ToDocumentBytes(Q()->document()->toRawText()); }
+  void SetText(std::string_view text) override { Q()->setPlainText(FromDocumentBytes(text)); }
+  void Append(std::string_view text) override {
+    QTextCursor end(Q()->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(FromDocumentBytes(text));
+  }
+  bool Empty() const override { return Q()->document()->isEmpty(); }
+  bool EndsWithLineBreak() const override {
+    const QTextDocument* doc = Q()->document();
+    return doc->blockCount() > 1 && doc->lastBlock().length() == 1;
+  }
+};
+
+// A top-level window: a menu bar above a client area of fixed size.
+class Window final : public QMainWindow {
+ public:
+  std::function<bool()> closeRequested;
+  QWidget* client = new QWidget(this);
+
+  Window() {
+    setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    // The form decides, and hides the window itself when it may close.
+    event->ignore();
+    if (closeRequested) {
+      closeRequested();
+    }
+  }
+};
+
+class QtForm final : public QtControl<peer::Form, Window> {
+ public:
+  QtForm() {
+    Q()->closeRequested = [this] { return Events().PeerCloseRequested(); };
+  }
+  QWidget* Container() const override { return Q()->client; }
+
+  void SetBounds(int, int, int, int) override {}
+  bool Visible() const override { return Q()->isVisible(); }
+  void SetClientSize(int width, int height) override { Q()->client->setFixedSize(width, height); }
+  void SetPosition(int left, int top) override { Q()->move(left, top); }
+  peer::FrameRect Frame() const override {
+    const QRect frame = Q()->frameGeometry();
+    return {frame.x(), frame.y(), frame.width(), frame.height()};
+  }
+  peer::FrameRect FrameOf(int clientWidth, int clientHeight) const override {
+    const QMargins margins =
+        Q()->isVisible() ? QMargins(Q()->geometry().left() - Q()->frameGeometry().left(),
+                                    Q()->geometry().top() - Q()->frameGeometry().top(), 0, 0)
+                         : QMargins();
+    return {0, 0, clientWidth + 2 * margins.left(), clientHeight + margins.top() + margins.left()};
+  }
+  void SetStyle(const peer::FormStyle& style) override {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    flags.setFlag(Qt::WindowMinimizeButtonHint, style.minimizeButton);
+    flags.setFlag(Qt::WindowMaximizeButtonHint, style.maximizeButton);
+    flags.setFlag(Qt::WindowStaysOnTopHint, style.stayOnTop);
+    Q()->setWindowFlags(flags);
+  }
+  void SetIconPng(std::span<const unsigned char> png) override {
+    Q()->setWindowIcon(QIcon(PixmapFromPng(png)));
+  }
+  void SetMenu(peer::MenuBar& menu) override;
+  void SetTabChain(const std::vector<peer::Control*>& chain) override {
+    for (std::size_t i = 1; i < chain.size(); ++i) {
+      QWidget::setTabOrder(WidgetOf(chain[i - 1]), WidgetOf(chain[i]));
+    }
+  }
+  void Show() override { Q()->show(); }
+  void Hide() override { Q()->hide(); }
+};
+
+class QtMenuItem final : public peer::MenuItem {
+ public:
+  QtMenuItem() : action_(new QAction) {
+    QObject::connect(action_, &QAction::triggered, [this] { events_->PeerClicked(); });
+  }
+  ~QtMenuItem() override {
+    delete menu_.data();
+    delete action_.data();
+  }
+  void SetEvents(peer::ControlEvents& events) override { events_ = &events; }
+  void SetCaption(std::string_view caption) override { action_->setText(FromBytes(caption)); }
+  void SetSeparator(bool separator) override { action_->setSeparator(separator); }
+  void SetVisible(bool visible) override { action_->setVisible(visible); }
+  void Add(peer::MenuItem& child) override {
+    if (!menu_) {
+      menu_ = new QMenu;
+      action_->setMenu(menu_);
+      QObject::connect(menu_, &QMenu::aboutToShow, [this] { events_->PeerMenuOpening(); });
+    }
+    menu_->addAction(static_cast<QtMenuItem&>(child).action_);
+  }
+  QAction* Action() const { return action_; }
+
+ private:
+  QPointer<QAction> action_;
+  QPointer<QMenu> menu_;
+  peer::ControlEvents* events_ = nullptr;
+};
+
+class QtMenuBar final : public peer::MenuBar {
+ public:
+  QtMenuBar() : bar_(new QMenuBar) {}
+  ~QtMenuBar() override { delete bar_.data(); }
+  void Add(peer::MenuItem& item) override {
+    bar_->addAction(static_cast<QtMenuItem&>(item).Action());
+  }
+  QMenuBar* Bar() const { return bar_; }
+
+ private:
+  QPointer<QMenuBar> bar_;
+};
+
+void QtForm::SetMenu(peer::MenuBar& menu) {
+  Q()->setMenuBar(static_cast<QtMenuBar&>(menu).Bar());
+}
+
+}  // namespace
+}  // namespace vcl::qt
+
+namespace vcl::peer {
+
+std::unique_ptr<Form> MakeForm() {
+  return std::make_unique<qt::QtForm>();
+}
+std::unique_ptr<Label> MakeLabel() {
+  return std::make_unique<qt::QtLabel>();
+}
+std::unique_ptr<Edit> MakeEdit() {
+  return std::make_unique<qt::QtEdit>();
+}
+std::unique_ptr<Memo> MakeMemo() {
+  return std::make_unique<qt::QtMemo>();
+}
+std::unique_ptr<CheckBox> MakeCheckBox() {
+  return std::make_unique<qt::QtCheckBox>();
+}
+std::unique_ptr<Control> MakeGroupBox() {
+  return std::make_unique<qt::QtGroupBox>();
+}
+std::unique_ptr<Panel> MakePanel() {
+  return std::make_unique<qt::QtPanel>();
+}
+std::unique_ptr<Control> MakeButton() {
+  return std::make_unique<qt::QtButton>();
+}
+std::unique_ptr<Image> MakeImage() {
+  return std::make_unique<qt::QtImage>();
+}
+std::unique_ptr<MenuBar> MakeMenuBar() {
+  return std::make_unique<qt::QtMenuBar>();
+}
+std::unique_ptr<MenuItem> MakeMenuItem() {
+  return std::make_unique<qt::QtMenuItem>();
+}
+
+void ChangeDirectory(const std::string& folder) {
+  QDir::setCurrent(QFile::decodeName(folder.c_str()));
+}
+
+}  // namespace vcl::peer

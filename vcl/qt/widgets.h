@@ -1,0 +1,28 @@
+#pragma once
+
+// The Qt peers of our controls. Each wraps one widget; the widget may be
+// deleted by Qt together with its parent window, so peers hold it weakly.
+
+#include <QPointer>
+#include <QWidget>
+#include <span>
+
+#include "vcl/peer.h"
+
+namespace vcl::qt {
+
+class QtPeer {
+ public:
+  virtual ~QtPeer() = default;
+  virtual QWidget* Widget() const = 0;
+  // Where children go: the window's client area for a window.
+  virtual QWidget* Container() const { return Widget(); }
+};
+
+QWidget* ContainerOf(peer::Control* control);
+QWidget* WidgetOf(peer::Control* control);
+
+// The decoded application icon, shared by every window and picture.
+const QPixmap& PixmapFromPng(std::span<const unsigned char> png);
+
+}  // namespace vcl::qt

@@ -1,0 +1,56 @@
+#include "vcl/stdctrls.h"
+
+namespace vcl {
+namespace {
+
+void Fire(const TNotifyEvent& event, TObject* sender) {
+  if (event) {
+    event(sender);
+  }
+}
+
+}  // namespace
+
+TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, peer::MakeLabel()) {}
+
+void TLabel::PeerClicked() {
+  RunHandler([this] { Fire(OnClick, this); });
+}
+
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, peer::MakeEdit()) {}
+
+TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, peer::MakeMemo()) {}
+
+// Changes made by code arrive here inside the handler that made them; the
+// guard then reports an error of OnChange without unwinding that handler.
+void TMemo::PeerChanged() {
+  RunHandler([this] { Fire(OnChange, this); });
+}
+
+TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner, peer::MakeCheckBox()) {}
+
+void TCheckBox::SetChecked(bool checked) {
+  if (checked == Checked()) {
+    return;
+  }
+  PeerAs<peer::CheckBox>().SetChecked(checked);
+  Fire(OnClick, this);
+}
+
+void TCheckBox::PeerClicked() {
+  RunHandler([this] { Fire(OnClick, this); });
+}
+
+TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner, peer::MakeGroupBox()) {}
+
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, peer::MakeButton()) {}
+
+void TButton::Click() {
+  Fire(OnClick, this);
+}
+
+void TButton::PeerClicked() {
+  RunHandler([this] { Click(); });
+}
+
+}  // namespace vcl

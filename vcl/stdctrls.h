@@ -1,0 +1,88 @@
+#pragma once
+
+// The standard controls: labels, inputs, the multi-line text area, check
+// boxes, group boxes and push buttons.
+
+#include <string>
+#include <string_view>
+
+#include "vcl/controls.h"
+
+namespace vcl {
+
+class TLabel : public TControl {
+ public:
+  explicit TLabel(TComponent* AOwner);
+  TNotifyEvent OnClick;
+  void SetHandCursor(bool hand) { PeerAs<peer::Label>().SetHandCursor(hand); }
+
+ protected:
+  void PeerClicked() override;
+};
+
+// A single-line input. It takes any text of any length; line breaks and
+// characters outside the code page never get in.
+class TEdit : public TWinControl {
+ public:
+  explicit TEdit(TComponent* AOwner);
+  std::string Text() const { return PeerAs<peer::Edit>().Text(); }
+  void SetText(std::string_view text) { PeerAs<peer::Edit>().SetText(text); }
+};
+
+// A multi-line text area holding CR LF text. It reports every change of its
+// text, by the person or by code, through OnChange; Modified is a plain flag
+// that only code sets.
+class TMemo : public TWinControl {
+ public:
+  explicit TMemo(TComponent* AOwner);
+
+  std::string Text() const { return PeerAs<peer::Memo>().Text(); }
+  void SetText(std::string_view text) { PeerAs<peer::Memo>().SetText(text); }
+  // Adds the bytes at the end as they are.
+  void AppendText(std::string_view text) { PeerAs<peer::Memo>().Append(text); }
+  void Clear() { PeerAs<peer::Memo>().SetText({}); }
+  bool Empty() const { return PeerAs<peer::Memo>().Empty(); }
+  bool EndsWithLineBreak() const { return PeerAs<peer::Memo>().EndsWithLineBreak(); }
+
+  bool Modified() const { return modified_; }
+  void SetModified(bool modified) { modified_ = modified; }
+
+  TNotifyEvent OnChange;
+
+ protected:
+  void PeerChanged() override;
+
+ private:
+  bool modified_ = false;
+};
+
+// Setting Checked from code runs the click handler when the state changes,
+// just as a click by the person does; that is how one box can drive others.
+class TCheckBox : public TWinControl {
+ public:
+  explicit TCheckBox(TComponent* AOwner);
+  bool Checked() const { return PeerAs<peer::CheckBox>().Checked(); }
+  void SetChecked(bool checked);
+  TNotifyEvent OnClick;
+
+ protected:
+  void PeerClicked() override;
+};
+
+class TGroupBox : public TWinControl {
+ public:
+  explicit TGroupBox(TComponent* AOwner);
+};
+
+class TButton : public TWinControl {
+ public:
+  explicit TButton(TComponent* AOwner);
+  // Does what a click by the person does.
+  void Click();
+  TNotifyEvent OnClick;
+
+ protected:
+  void PeerClicked() override;
+};
+
+}  // namespace vcl
