@@ -95,6 +95,12 @@ class TApplication : public TComponent, private peer::ControlEvents {
     }
   }
   TForm* MainForm() const { return mainForm_; }
+  // A destroyed window stops being the main window; the next one made takes its place.
+  void FormDestroyed(const TForm* form) {
+    if (mainForm_ == form) {
+      mainForm_ = nullptr;
+    }
+  }
 
   // Shows the main window and handles events until it has closed.
   void Run();

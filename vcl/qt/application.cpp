@@ -20,13 +20,6 @@
 namespace vcl::qt {
 namespace {
 
-// The fonts the windows were drawn with do not ship with Linux; these have
-// the same or very close metrics and come with the system's font packages.
-void MapFonts() {
-  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-  QFont::insertSubstitution(QStringLiteral("Lucida Console"), QStringLiteral("Liberation Mono"));
-}
-
 // Without a display the toolkit would abort with a core dump; say what is
 // wrong in the program's own words and stop cleanly instead.
 void RequireDisplay() {
@@ -57,7 +50,9 @@ class QtApplication final : public peer::Application {
     app_ = std::make_unique<QApplication>(argc_, argv_);
     qInstallMessageHandler(previousHandler_);
     QApplication::setQuitOnLastWindowClosed(false);
-    MapFonts();
+    // The classic look the windows' geometry was laid out for: group box
+    // captions sit on the frame line, 13-pixel check boxes.
+    QApplication::setStyle(QStringLiteral("Windows"));
     QObject::connect(app_.get(), &QGuiApplication::commitDataRequest,
                      [this](QSessionManager& manager) {
                        // The session may end only when the close query allows it, as for any

@@ -1,0 +1,300 @@
+#include "ui/main_window.h"
+
+#include <string>
+
+#include "arena/compose.h"
+#include "document/save.h"
+#include "resources/app_icon.h"
+#include "ui/about_box.h"
+#include "ui/form_building.h"
+#include "ui/settings.h"
+
+using namespace vcl;
+using ui::Handler;
+using ui::Make;
+using ui::Place;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// Check boxes are one row of text high; the catalogue's rows are 16 apart.
+constexpr int kBoxHeight = 17;
+constexpr int kRowStep = 16;
+// Bots fill four rows per column, a column every 96 pixels, each side in its
+// own band of the "Bots" group.
+constexpr int kBotRows = 4;
+constexpr int kBotWidth = 97;
+constexpr int kColumnStep = 96;
+constexpr int kDarkSideTop = 16;
+constexpr int kLightSideTop = 88;
+
+template <typename Row>
+void Describe(TCheckBox* box, const Row& row) {
+  box->Name = row.control;
+  box->SetCaption(row.caption);
+  // A row without a hint switches hints off for its box alone.
+  box->SetHint(row.hint.value_or(""));
+  box->SetShowHint(row.hint.has_value());
+}
+
+}  // namespace
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
+  Name = "Form1";
+  SetCaption("Quorlin's Trellisk");
+  SetPosition(216, 127);
+  SetClientSize(697, 378);
+  SetBorderIcons({.biMinimize = true, .biMaximize = false});
+  SetFont(ui::kWindowFont);
+  SetIconPng(resources::AppIconPng());
+
+  Memo1 = Place<TMemo>(this, "Memo1", this, 416, 8, 273, 361);
+  Memo1->SetFont(ui::kInputFont);
+  Memo1->OnChange = Handler(this, &TForm1::Memo1Change);
+  document_ = std::make_unique<ui::MemoDocument>(*Memo1);
+
+  CreateMenu();
+
+  GroupBox1 = Place<TGroupBox>(this, "GroupBox1", this, 304, 8, 105, 121);
+  GroupBox1->SetCaption("Game Types");
+  Label1 = Place<TLabel>(this, "Label1", this, 8, 8, 74, 13);
+  Label1->SetCaption("BSP File Name:");
+  Edit1 = Place<TEdit>(this, "Edit1", this, 8, 24, 289, 21);
+  Label2 = Place<TLabel>(this, "Label2", this, 8, 48, 93, 13);
+  Label2->SetCaption("Ingame Map Name:");
+  Edit2 = Place<TEdit>(this, "Edit2", this, 8, 64, 289, 21);
+  Label3 = Place<TLabel>(this, "Label3", this, 8, 88, 48, 13);
+  Label3->SetCaption("Frag Limit:");
+  Edit3 = Place<TEdit>(this, "Edit3", this, 8, 104, 289, 21);
+  for (TEdit* edit : {Edit1, Edit2, Edit3}) {
+    edit->SetFont(ui::kInputFont);
+  }
+
+  GroupBox2 = Place<TGroupBox>(this, "GroupBox2", this, 8, 128, 401, 201);
+  GroupBox2->SetCaption("Bots");
+  Button1 = Place<TButton>(this, "Button1", this, 304, 336, 105, 33);
+  Button1->SetCaption("Add Map");
+  Button1->OnClick = Handler(this, &TForm1::Button1Click);
+  Button2 = Place<TButton>(this, "Button2", this, 8, 336, 105, 33);
+  Button2->SetCaption("Clear");
+  Button2->OnClick = Handler(this, &TForm1::Button2Click);
+  Panel1 = Place<TPanel>(this, "Panel1", GroupBox2, 8, 160, 385, 33);
+  Panel1->SetBevels(TPanelBevel::bvRaised, TPanelBevel::bvLowered);
+
+  CreateCatalogueBoxes();
+
+  SaveDialog1 = Make<TSaveDialog>(this, "SaveDialog1");
+  SaveDialog2 = Make<TSaveDialog>(this, "SaveDialog2");
+
+  CheckBox35 = Place<TCheckBox>(this, "CheckBox35", Panel1, 312, 8, 65, kBoxHeight);
+  CheckBox35->SetCaption("No Bots");
+  CheckBox35->SetFont(ui::Bold(ui::kWindowFont));
+  CheckBox35->SetChecked(true);
+  CheckBox36 = Place<TCheckBox>(this, "CheckBox36", Panel1, 8, 8, 105, kBoxHeight);
+  CheckBox36->SetCaption("All Dark Side");
+  CheckBox36->OnClick = Handler(this, &TForm1::CheckBox36Click);
+  CheckBox37 = Place<TCheckBox>(this, "CheckBox37", Panel1, 96, 8, 105, kBoxHeight);
+  CheckBox37->SetCaption("All Light Side");
+  CheckBox37->OnClick = Handler(this, &TForm1::CheckBox37Click);
+
+  // Tab visits the document first, then the form top to bottom.
+  const std::array<TWinControl*, 8> tabOrder{Memo1, GroupBox1, Edit1,   Edit2,
+                                             Edit3, GroupBox2, Button1, Button2};
+  for (int i = 0; i < int(tabOrder.size()); ++i) {
+    tabOrder[i]->SetTabOrder(i);
+  }
+  CheckBox35->SetTabOrder(0);
+  CheckBox36->SetTabOrder(1);
+  CheckBox37->SetTabOrder(2);
+
+  SetActiveControl(Button1);
+  OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
+}
+
+void TForm1::CreateCatalogueBoxes() {
+  const auto gameTypes = arena::GameTypes();
+  for (std::size_t i = 0; i < gameTypes.size(); ++i) {
+    const int width = i == 0 ? 81 : 89;
+    TCheckBox* box =
+        Place<TCheckBox>(this, "", GroupBox1, 8, 16 + kRowStep * int(i), width, kBoxHeight);
+    Describe(box, gameTypes[i]);
+    box->SetTabOrder(int(i));
+    GameTypeBoxes[i] = box;
+  }
+
+  const auto bots = arena::Bots();
+  int indexInSide[2] = {0, 0};
+  for (std::size_t i = 0; i < bots.size(); ++i) {
+    const bool dark = bots[i].side == arena::BotSide::DarkSide;
+    const int n = indexInSide[dark ? 0 : 1]++;
+    const int left = 8 + kColumnStep * (n / kBotRows);
+    const int top = (dark ? kDarkSideTop : kLightSideTop) + kRowStep * (n % kBotRows);
+    TCheckBox* box = Place<TCheckBox>(this, "", GroupBox2, left, top, kBotWidth, kBoxHeight);
+    Describe(box, bots[i]);
+    box->SetTabOrder(1 + int(i));  // Panel1 comes first
+    BotBoxes[i] = box;
+  }
+}
+
+void TForm1::CreateMenu() {
+  MainMenu1 = Make<TMainMenu>(this, "MainMenu1");
+  const auto item = [this](std::string_view name, std::string_view caption,
+                           void (TForm1::*handler)(TObject*)) {
+    TMenuItem* menuItem = Make<TMenuItem>(this, name);
+    menuItem->SetCaption(caption);
+    if (handler != nullptr) {
+      menuItem->OnClick = Handler(this, handler);
+    }
+    return menuItem;
+  };
+  File1 = item("File1", "File", nullptr);
+  Help1 = item("Help1", "Help", nullptr);
+  New1 = item("New1", "New", &TForm1::New1Click);
+  Save1 = item("Save1", "Save", &TForm1::Save1Click);
+  N1 = item("N1", "-", nullptr);
+  Exporttotxt1 = item("Exporttotxt1", "Export To Text File", &TForm1::Exporttotxt1Click);
+  N2 = item("N2", "-", nullptr);
+  Exit1 = item("Exit1", "Exit", &TForm1::Exit1Click);
+  ReadMe1 = item("ReadMe1", "Read Me", &TForm1::ReadMe1Click);
+  GoToWebsite1 = item("GoToWebsite1", "Go To Website", &TForm1::GoToWebsite1Click);
+  N3 = item("N3", "-", nullptr);
+  About1 = item("About1", "About", &TForm1::About1Click);
+
+  for (TMenuItem* entry : {New1, Save1, N1, Exporttotxt1, N2, Exit1}) {
+    File1->Add(entry);
+  }
+  for (TMenuItem* entry : {ReadMe1, GoToWebsite1, N3, About1}) {
+    Help1->Add(entry);
+  }
+  MainMenu1->Add(File1);
+  MainMenu1->Add(Help1);
+  SetMenu(MainMenu1);
+}
+
+TCheckBox* TForm1::CheckBox(int number) const {
+  const int game = number - 1;
+  const int bot = number - 1 - int(arena::kGameTypeCount);
+  if (game >= 0 && game < int(GameTypeBoxes.size())) {
+    return GameTypeBoxes[game];
+  }
+  if (bot >= 0 && bot < int(BotBoxes.size())) {
+    return BotBoxes[bot];
+  }
+  switch (number) {
+    case 35:
+      return CheckBox35;
+    case 36:
+      return CheckBox36;
+    case 37:
+      return CheckBox37;
+    default:
+      return nullptr;
+  }
+}
+
+void TForm1::New1Click(TObject*) {
+  Document().Clear();
+  Document().SetModified(false);
+  Button2->Click();
+}
+
+void TForm1::Save1Click(TObject*) {
+  if (!SaveDialog1->Execute()) {
+    return;
+  }
+  document::SaveDocument(Document(), SaveDialog1->FileName());
+}
+
+void TForm1::Exporttotxt1Click(TObject*) {
+  if (!SaveDialog2->Execute()) {
+    return;
+  }
+  document::ExportDocument(Document(), SaveDialog2->FileName());
+}
+
+void TForm1::Exit1Click(TObject*) {
+  Close();
+}
+
+void TForm1::ReadMe1Click(TObject*) {
+  Desktop().ShellOpen("readme.txt", this);
+}
+
+void TForm1::GoToWebsite1Click(TObject*) {
+  Desktop().ShellOpen(std::string(ui::WebsiteAddress), this);
+}
+
+void TForm1::About1Click(TObject*) {
+  Form2->Show();
+}
+
+void TForm1::Button2Click(TObject*) {
+  Edit1->SetText("");
+  Edit2->SetText("");
+  Edit3->SetText("");
+  for (TCheckBox* box : GameTypeBoxes) {
+    box->SetChecked(false);
+  }
+  for (TCheckBox* box : BotBoxes) {
+    box->SetChecked(false);
+  }
+  CheckBox35->SetChecked(true);
+  CheckBox36->SetChecked(false);
+  CheckBox37->SetChecked(false);
+}
+
+void TForm1::Button1Click(TObject*) {
+  arena::ArenaSelection selection;
+  selection.mapFileName = Edit1->Text();
+  selection.longName = Edit2->Text();
+  selection.fragLimit = Edit3->Text();
+  for (std::size_t i = 0; i < GameTypeBoxes.size(); ++i) {
+    selection.gameTypes[i] = GameTypeBoxes[i]->Checked();
+  }
+  for (std::size_t i = 0; i < BotBoxes.size(); ++i) {
+    selection.bots[i] = BotBoxes[i]->Checked();
+  }
+  selection.noBots = CheckBox35->Checked();
+  for (const std::string& line : arena::ComposeArenaEntry(selection)) {
+    Document().AppendLine(line);
+  }
+}
+
+void TForm1::CheckSide(arena::BotSide side, bool checked) {
+  for (const std::size_t row : arena::BotsOfSide(side)) {
+    BotBoxes[row]->SetChecked(checked);
+  }
+}
+
+void TForm1::CheckBox36Click(TObject*) {
+  CheckSide(arena::BotSide::DarkSide, CheckBox36->Checked());
+}
+
+void TForm1::CheckBox37Click(TObject*) {
+  CheckSide(arena::BotSide::LightSide, CheckBox37->Checked());
+}
+
+void TForm1::Memo1Change(TObject*) {
+  Memo1->SetModified(true);
+}
+
+void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
+  if (!Document().Modified()) {
+    return;
+  }
+  switch (MessageDlg("Save Changes?", "Confirm")) {
+    case TModalResult::mrYes:
+      Save1Click(this);
+      // A cancelled dialog saved nothing: keep the window and the work, as
+      // Cancel does. A failed write has thrown and keeps it open as well.
+      CanClose = !Document().Modified();
+      return;
+    case TModalResult::mrNo:
+    case TModalResult::mrOk:
+      return;
+    case TModalResult::mrCancel:
+      CanClose = false;
+      return;
+  }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+// The main window: the form that describes one map, the document it adds
+// entries to, and the commands that act on both.
+
+#include <array>
+#include <memory>
+
+#include "arena/catalogue.h"
+#include "ui/memo_document.h"
+#include "vcl/dialogs.h"
+#include "vcl/extctrls.h"
+#include "vcl/forms.h"
+#include "vcl/menus.h"
+#include "vcl/stdctrls.h"
+
+class TForm1 : public vcl::TForm {
+ public:
+  explicit TForm1(vcl::TComponent* AOwner);
+
+  vcl::TMemo* Memo1;
+  vcl::TMainMenu* MainMenu1;
+  vcl::TMenuItem* File1;
+  vcl::TMenuItem* Help1;
+  vcl::TMenuItem* New1;
+  vcl::TMenuItem* Save1;
+  vcl::TMenuItem* N1;
+  vcl::TMenuItem* Exporttotxt1;
+  vcl::TMenuItem* N2;
+  vcl::TMenuItem* Exit1;
+  vcl::TMenuItem* ReadMe1;
+  vcl::TMenuItem* GoToWebsite1;
+  vcl::TMenuItem* N3;
+  vcl::TMenuItem* About1;
+  vcl::TGroupBox* GroupBox1;
+  vcl::TLabel* Label1;
+  vcl::TEdit* Edit1;
+  vcl::TLabel* Label2;
+  vcl::TEdit* Edit2;
+  vcl::TLabel* Label3;
+  vcl::TEdit* Edit3;
+  vcl::TGroupBox* GroupBox2;
+  vcl::TButton* Button1;
+  vcl::TButton* Button2;
+  vcl::TPanel* Panel1;
+  // CheckBox1 to CheckBox6 and CheckBox7 to CheckBox34, one per catalogue row.
+  std::array<vcl::TCheckBox*, arena::kGameTypeCount> GameTypeBoxes;
+  std::array<vcl::TCheckBox*, arena::kBotCount> BotBoxes;
+  vcl::TSaveDialog* SaveDialog1;
+  vcl::TSaveDialog* SaveDialog2;
+  vcl::TCheckBox* CheckBox35;
+  vcl::TCheckBox* CheckBox36;
+  vcl::TCheckBox* CheckBox37;
+
+  void New1Click(vcl::TObject* Sender);
+  void Save1Click(vcl::TObject* Sender);
+  void Exporttotxt1Click(vcl::TObject* Sender);
+  void Exit1Click(vcl::TObject* Sender);
+  void ReadMe1Click(vcl::TObject* Sender);
+  void GoToWebsite1Click(vcl::TObject* Sender);
+  void About1Click(vcl::TObject* Sender);
+  void Button2Click(vcl::TObject* Sender);
+  void Button1Click(vcl::TObject* Sender);
+  void CheckBox36Click(vcl::TObject* Sender);
+  void CheckBox37Click(vcl::TObject* Sender);
+  void Memo1Change(vcl::TObject* Sender);
+  void FormCloseQuery(vcl::TObject* Sender, bool& CanClose);
+
+  // CheckBox<number>, 1 to 37.
+  vcl::TCheckBox* CheckBox(int number) const;
+  // The document held by Memo1.
+  document::ArenaDocument& Document() { return *document_; }
+
+ private:
+  void CreateCatalogueBoxes();
+  void CreateMenu();
+  void CheckSide(arena::BotSide side, bool checked);
+
+  std::unique_ptr<ui::MemoDocument> document_;
+};
+
+extern TForm1* Form1;
