@@ -1,0 +1,65 @@
+#pragma once
+
+// Stands in for the person at the dialogs and for the desktop's shell: it
+// answers save dialogs and message boxes from a script and records every
+// request, so window tests run the real windows without waiting on anyone.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vcl/dialogs.h"
+
+namespace testing_support {
+
+class ScriptedDesktop final : public vcl::TDesktop {
+ public:
+  struct ShellRequest {
+    std::string target;
+    std::string currentDirectory;
+  };
+
+  // What the next dialogs answer, in order. Nothing: the dialog is cancelled.
+  std::deque<std::optional<std::string>> saveAnswers;
+  std::deque<vcl::TModalResult> messageAnswers;
+
+  std::vector<std::string> offeredNames;
+  std::vector<vcl::MessageRequest> messages;
+  std::vector<ShellRequest> shellRequests;
+
+  std::optional<std::string> ExecuteSaveDialog(const std::string& offered) override {
+    offeredNames.push_back(offered);
+    if (saveAnswers.empty()) {
+      ADD_FAILURE() << "a save dialog was shown that the test did not expect";
+      return std::nullopt;
+    }
+    auto answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+  }
+
+  vcl::TModalResult MessageBox(const vcl::MessageRequest& request) override {
+    messages.push_back(request);
+    if (request.buttons == vcl::TMsgDlgButtons::mbOK) {
+      return vcl::TModalResult::mrOk;
+    }
+    if (messageAnswers.empty()) {
+      ADD_FAILURE() << "a question was asked that the test did not expect: " << request.text;
+      return vcl::TModalResult::mrCancel;
+    }
+    const auto answer = messageAnswers.front();
+    messageAnswers.pop_front();
+    return answer;
+  }
+
+  void ShellOpen(const std::string& target, vcl::TForm*) override {
+    char buffer[4096];
+    shellRequests.push_back({target, getcwd(buffer, sizeof buffer) != nullptr ? buffer : ""});
+  }
+};
+
+}  // namespace testing_support
