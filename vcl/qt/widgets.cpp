@@ -269,7 +269,7 @@ class DocumentEdit final : public QPlainTextEdit {
       return;
     }
     QString text = event->text();
-    if (!text.isEmpty() && text.at(0).isPrint() && SanitizeInPlace(text)) {
+    if (SanitizeInPlace(text)) {
       insertPlainText(text);
       return;
     }

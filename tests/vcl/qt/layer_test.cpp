@@ -1,0 +1,253 @@
+// What every backend of the form layer must do, checked on the Qt one with
+// real input events: clicks, keys, pastes and the text boundary.
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/ui/scripted_desktop.h"
+#include "vcl/dialogs.h"
+#include "vcl/forms.h"
+#include "vcl/qt/widgets.h"
+#include "vcl/stdctrls.h"
+
+using namespace vcl;
+
+namespace {
+
+QWidget* WidgetOf(const TControl& control) {
+  return qt::WidgetOf(&control.Peer());
+}
+
+class LayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDesktop(&desktop);
+    form = new TForm(Application);
+    form->SetClientSize(300, 200);
+    form->Show();
+  }
+  void TearDown() override {
+    delete form;
+    SetDesktop(nullptr);
+  }
+
+  template <typename T>
+  T* Add(int left, int top, int width, int height) {
+    T* control = new T(form);
+    control->SetParent(form);
+    control->SetBounds(left, top, width, height);
+    control->SetVisible(true);
+    return control;
+  }
+
+  // Types into a control the way the keyboard does, one character (a
+  // surrogate pair included) per key press.
+  static void Type(const TControl& control, const QString& text) {
+    QWidget* widget = WidgetOf(control);
+    widget->setFocus();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const qsizetype length = text[i].isHighSurrogate() ? 2 : 1;
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, length));
+      QApplication::sendEvent(widget, &press);
+      i += length - 1;
+    }
+  }
+
+  static void Paste(const TControl& control, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    QWidget* widget = WidgetOf(control);
+    widget->setFocus();
+    QTest::keySequence(widget, QKeySequence::Paste);
+  }
+
+  testing_support::ScriptedDesktop desktop;
+  TForm* form = nullptr;
+};
+
+TEST_F(LayerTest, AButtonRunsItsHandlerOncePerClick) {
+  auto* button = Add<TButton>(10, 10, 80, 25);
+  int clicks = 0;
+  button->OnClick = [&](TObject* sender) {
+    EXPECT_EQ(sender, button);
+    ++clicks;
+  };
+  QTest::mouseClick(WidgetOf(*button), Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
+  button->Click();
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(LayerTest, CheckBoxClickHandlerRunsForClicksAndForStateChangesFromCode) {
+  auto* box = Add<TCheckBox>(10, 10, 80, 17);
+  std::vector<bool> seen;
+  box->OnClick = [&](TObject*) { seen.push_back(box->Checked()); };
+
+  QTest::mouseClick(WidgetOf(*box), Qt::LeftButton, {}, QPoint(5, 8));
+  box->SetChecked(true);   // already checked: no click
+  box->SetChecked(false);  // a change: a click
+  QTest::keyClick(WidgetOf(*box), Qt::Key_Space);
+  EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
+}
+
+TEST_F(LayerTest, MemoReportsEveryChangeAndLeavesModifiedToItsOwner) {
+  auto* memo = Add<TMemo>(10, 10, 200, 100);
+  int changes = 0;
+  memo->OnChange = [&](TObject*) { ++changes; };
+  Type(*memo, "ab");
+  EXPECT_EQ(changes, 2);
+  memo->AppendText("\r\nc");
+  EXPECT_EQ(changes, 3);
+  memo->SetText("x");
+  EXPECT_EQ(changes, 4);
+  EXPECT_FALSE(memo->Modified());
+}
+
+TEST_F(LayerTest, EnterInTheMemoBreaksTheLineWithCrLfAndTabMovesOn) {
+  auto* memo = Add<TMemo>(10, 10, 200, 100);
+  auto* next = Add<TEdit>(10, 120, 100, 21);
+  Type(*memo, "a");
+  QTest::keyClick(WidgetOf(*memo), Qt::Key_Return);
+  Type(*memo, "b");
+  QTest::keyClick(WidgetOf(*memo), Qt::Key_Return, Qt::ShiftModifier);
+  Type(*memo, "c");
+  QTest::keyClick(WidgetOf(*memo), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(memo->Text(), "a\r\nb\r\nc\r\n");
+  EXPECT_TRUE(memo->EndsWithLineBreak());
+
+  QTest::keyClick(WidgetOf(*memo), Qt::Key_Tab);
+  EXPECT_EQ(memo->Text(), "a\r\nb\r\nc\r\n");
+  EXPECT_TRUE(next->Focused());
+}
+
+TEST_F(LayerTest, PastedLineBreaksOfEveryKindBecomeCrLf) {
+  auto* memo = Add<TMemo>(10, 10, 200, 100);
+  Paste(*memo, QStringLiteral("1\n2\r3\r\n4") + QChar(0x2028) + "5" + QChar(0x2029) + "6");
+  EXPECT_EQ(memo->Text(), "1\r\n2\r\n3\r\n4\r\n5\r\n6");
+}
+
+TEST_F(LayerTest, CharactersOutsideTheCodePageBecomeQuestionMarksAsTheyEnter) {
+  auto* memo = Add<TMemo>(10, 10, 200, 100);
+  auto* edit = Add<TEdit>(10, 120, 200, 21);
+  const QString typed =
+      QStringLiteral("\u00e9\u20ac\u4e2d") + QString::fromUcs4(U"\U0001F600") + "z";
+  for (TControl* control : {static_cast<TControl*>(memo), static_cast<TControl*>(edit)}) {
+    Type(*control, typed);
+    Paste(*control, typed);
+  }
+  EXPECT_EQ(memo->Text(), "\xE9\x80??z\xE9\x80??z");
+  EXPECT_EQ(edit->Text(), "\xE9\x80??z\xE9\x80??z");
+  // What the widget shows is what will be saved.
+  EXPECT_EQ(static_cast<QPlainTextEdit*>(WidgetOf(*memo))->toPlainText(),
+            QStringLiteral("\u00e9\u20ac??z\u00e9\u20ac??z"));
+}
+
+TEST_F(LayerTest, APasteIntoASingleLineInputKeepsItsFirstLine) {
+  auto* edit = Add<TEdit>(10, 10, 200, 21);
+  Type(*edit, "map ");
+  Paste(*edit, "one\r\ntwo\nthree");
+  EXPECT_EQ(edit->Text(), "map one");
+}
+
+TEST_F(LayerTest, EveryByteOfTheCodePageSurvivesTheWidgets) {
+  auto* memo = Add<TMemo>(10, 10, 200, 100);
+  auto* edit = Add<TEdit>(10, 120, 200, 21);
+  std::string bytes;
+  for (int b = 1; b < 256; ++b) {
+    if (b != '\r' && b != '\n') {
+      bytes.push_back(char(b));
+    }
+  }
+  memo->SetText(bytes);
+  EXPECT_EQ(memo->Text(), bytes);
+  edit->SetText(bytes);
+  EXPECT_EQ(edit->Text(), bytes);
+}
+
+TEST_F(LayerTest, MemoTellsWhereItsTextEnds) {
+  struct Case {
+    const char* text;
+    bool empty;
+    bool endsWithBreak;
+  };
+  auto* memo = Add<TMemo>(10, 10, 200, 100);
+  for (const Case& c :
+       {Case{"", true, false}, Case{"a", false, false}, Case{"a\r\n", false, true},
+        Case{"a\r\n\r\n", false, true}, Case{"\r\n", false, true}, Case{"a\r\nb", false, false}}) {
+    memo->SetText(c.text);
+    EXPECT_EQ(memo->Text(), c.text);
+    EXPECT_EQ(memo->Empty(), c.empty) << c.text;
+    EXPECT_EQ(memo->EndsWithLineBreak(), c.endsWithBreak) << c.text;
+  }
+}
+
+TEST_F(LayerTest, AnErrorInAHandlerIsReportedAndGoesNoFurther) {
+  auto* button = Add<TButton>(10, 10, 80, 25);
+  button->OnClick = [](TObject*) { throw std::runtime_error("Stream write error"); };
+  QTest::mouseClick(WidgetOf(*button), Qt::LeftButton);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, "Stream write error.");
+  EXPECT_EQ(desktop.messages[0].caption, Application->Title());
+  EXPECT_EQ(desktop.messages[0].type, TMsgDlgType::mtError);
+  EXPECT_EQ(desktop.messages[0].buttons, TMsgDlgButtons::mbOK);
+}
+
+TEST(ExceptionMessageText, AddsOnePeriodAfterACharacterAboveThePeriod) {
+  struct Case {
+    const char* message;
+    const char* shown;
+  };
+  for (const Case& c :
+       {Case{"Stream write error", "Stream write error."},
+        Case{"Ends in a period.", "Ends in a period."},
+        Case{"Ends in a blank ", "Ends in a blank "}, Case{"Ends in a comma,", "Ends in a comma,"},
+        Case{"Ends in a slash/", "Ends in a slash/."}, Case{"Ends in \xE9", "Ends in \xE9."},
+        Case{"", ""}}) {
+    EXPECT_EQ(ExceptionMessageText(c.message), c.shown);
+  }
+}
+
+TEST_F(LayerTest, ACloseRequestAsksTheFormAndAFailingQueryKeepsItOpen) {
+  TForm* other = new TForm(Application);
+  other->Show();
+  int asked = 0;
+  other->OnCloseQuery = [&](TObject*, bool& canClose) {
+    ++asked;
+    if (asked == 1) {
+      canClose = false;
+    } else if (asked == 2) {
+      throw std::runtime_error("no");
+    }
+  };
+  QWidget* window = WidgetOf(*other)->window();
+  window->close();
+  EXPECT_TRUE(other->Visible());
+  window->close();
+  EXPECT_TRUE(other->Visible());
+  EXPECT_EQ(desktop.messages.size(), 1u);
+  window->close();
+  EXPECT_FALSE(other->Visible());
+  EXPECT_EQ(asked, 3);
+  delete other;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 0);
+  testing::InitGoogleTest(&argc, argv);
+  TApplication application;
+  application.Initialize();
+  application.SetTitle("Layer test");
+  return RUN_ALL_TESTS();
+}
