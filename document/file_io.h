@@ -1,0 +1,27 @@
+#pragma once
+
+// The one place that talks to the operating system's files. Each platform has
+// its own implementation file; everything above it sees only this interface
+// and the exceptions of document/save.h.
+
+#include <string>
+#include <string_view>
+
+namespace document {
+
+// Creates the file at path, or empties it when it exists, and writes every
+// byte once, in order. A relative path is taken against the current directory.
+// Throws CreateFileError when the file cannot be opened for writing (nothing is
+// written then) and StreamWriteError when the system does not take all bytes
+// or fails to close the file.
+void WriteWholeFile(const std::string& path, std::string_view bytes);
+
+// The system's description of an error, shortened to fit inside a sentence of
+// ours: systems end theirs with a period and sometimes a line break, and the
+// error box adds its own period.
+inline std::string_view TrimSystemDescription(std::string_view description) {
+  const std::size_t last = description.find_last_not_of(" \r\n.");
+  return last == std::string_view::npos ? std::string_view{} : description.substr(0, last + 1);
+}
+
+}  // namespace document

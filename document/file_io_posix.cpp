@@ -1,0 +1,101 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "document/file_io.h"
+#include "document/save.h"
+
+namespace document {
+namespace {
+
+// When a write crosses the file size limit (RLIMIT_FSIZE) the kernel sends
+// SIGXFSZ, whose default action ends the process and would lose the document
+// the person is trying to save. Ignored, the same write fails with EFBIG
+// instead, which we report like any other write error. The disposition is
+// process-wide, so it is set once, before the first file is opened.
+void IgnoreFileSizeSignal() {
+  [[maybe_unused]] static const bool ignored = [] {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    return sigaction(SIGXFSZ, &action, nullptr) == 0;
+  }();
+}
+
+// The path as the person should read it in the message: absolute, with "."
+// and ".." folded away by text alone. On this system a path is raw bytes, so
+// the name comes back exactly as given.
+std::string AbsoluteForMessage(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) {
+    absolute = path;
+  }
+  std::string shown = absolute.lexically_normal().string();
+  // what() ends at the first NUL, so one inside the name would cut the message
+  // short; it is shown the way other unshowable characters are.
+  std::replace(shown.begin(), shown.end(), '\0', '?');
+  return shown;
+}
+
+[[noreturn]] void ThrowCreateFileError(const std::string& path, int error) {
+  std::string message = "Cannot create file \"";
+  message.append(AbsoluteForMessage(path));
+  message.append("\". ");
+  message.append(TrimSystemDescription(std::strerror(error)));
+  throw CreateFileError(message);
+}
+
+}  // namespace
+
+void WriteWholeFile(const std::string& path, std::string_view bytes) {
+  IgnoreFileSizeSignal();
+
+  // open() would stop at an embedded NUL and write to a different file than
+  // the one named, so such a name is refused as invalid.
+  if (path.find('\0') != std::string::npos) {
+    ThrowCreateFileError(path, EINVAL);
+  }
+
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    ThrowCreateFileError(path, errno);
+  }
+
+  // A single write() may take fewer bytes than asked (signals, large buffers),
+  // so the rest is offered again until everything is taken or one fails.
+  const char* next = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, next, left);
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    // Taking nothing from a non-empty buffer would never end, so it counts as a failure.
+    if (written <= 0) {
+      ::close(fd);
+      throw StreamWriteError();
+    }
+    next += written;
+    left -= static_cast<std::size_t>(written);
+  }
+
+  // Network and quota-limited file systems may report a lost write only here.
+  // The descriptor is released even when close() fails, so it is not retried.
+  if (::close(fd) != 0) {
+    throw StreamWriteError();
+  }
+}
+
+}  // namespace document
