@@ -244,6 +244,8 @@ struct CloseCase {
   bool errorShown;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
 class CloseQueryTest : public WindowTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(CloseQueryTest, AsksOnlyWhileModifiedAndNeverLosesWorkItWasAskedToSave) {
