@@ -34,19 +34,23 @@ void RequireDisplay() {
   }
 }
 
-void OnFatal(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  std::fprintf(stderr, "%s\n", qPrintable(message));
-  if (type == QtFatalMsg) {
-    std::fputs("Quorlin's Trellisk could not open its window.\n", stderr);
-    std::_Exit(1);
+// While the toolkit starts, its warnings say what went wrong (for example
+// "could not connect to display"); its final fatal message only suggests
+// reinstalling, so ours replaces it.
+void OnStartupMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    return;
   }
+  std::fputs("Quorlin's Trellisk could not open its window.\n", stderr);
+  std::_Exit(1);
 }
 
 class QtApplication final : public peer::Application {
  public:
   QtApplication() {
     RequireDisplay();
-    previousHandler_ = qInstallMessageHandler(OnFatal);
+    previousHandler_ = qInstallMessageHandler(OnStartupMessage);
     app_ = std::make_unique<QApplication>(argc_, argv_);
     qInstallMessageHandler(previousHandler_);
     QApplication::setQuitOnLastWindowClosed(false);
