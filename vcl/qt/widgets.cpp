@@ -149,7 +149,8 @@ class QtButtonLike : public QtControl<Base, W> {
 
 class QtButton final : public QtButtonLike<peer::Control, QPushButton> {
  public:
-  QtButton() { Q()->setAutoDefault(false); }
+  // Enter clicks the focused button, as Space does.
+  QtButton() { Q()->setAutoDefault(true); }
 };
 
 class QtCheckBox final : public QtButtonLike<peer::CheckBox, QCheckBox> {
