@@ -18,7 +18,9 @@ void TextDocument::Clear() {
   modified_ = true;
 }
 
-bool TextDocument::AtLineStart() const { return text_.empty() || text_.ends_with(kLineBreak); }
+bool TextDocument::AtLineStart() const {
+  return text_.empty() || text_.ends_with(kLineBreak);
+}
 
 void TextDocument::AppendRaw(std::string_view bytes) {
   text_.append(bytes);

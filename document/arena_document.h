@@ -5,6 +5,7 @@
 // line is joined to the text); the text itself lives in a holder chosen by a
 // subclass: a plain string here, the main window's text area in the program.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ class ArenaDocument {
   virtual void Clear() = 0;
   // The whole text, byte for byte as held (code page 1252, CR LF breaks).
   virtual std::string Text() const = 0;
+  // The same bytes handed to `sink` piece by piece, in order, so that a holder
+  // that does not keep them as one string need not build one to be saved.
+  virtual void ReadText(const std::function<void(std::string_view)>& sink) const { sink(Text()); }
   virtual bool Modified() const = 0;
   virtual void SetModified(bool modified) = 0;
 

@@ -16,6 +16,24 @@ namespace document {
 // or fails to close the file.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
+// The same in pieces, so a large text never has to be held in one string:
+// the constructor creates or empties the file (CreateFileError), Write adds
+// bytes (StreamWriteError) and Finish closes it (StreamWriteError). A writer
+// dropped before Finish closes the file without reporting.
+class FileWriter {
+ public:
+  explicit FileWriter(const std::string& path);
+  ~FileWriter();
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  void Write(std::string_view bytes);
+  void Finish();
+
+ private:
+  int fd_ = -1;
+};
+
 // The system's description of an error, shortened to fit inside a sentence of
 // ours: systems end theirs with a period and sometimes a line break, and the
 // error box adds its own period.

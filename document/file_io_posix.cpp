@@ -56,7 +56,7 @@ std::string AbsoluteForMessage(const std::string& path) {
 
 }  // namespace
 
-void WriteWholeFile(const std::string& path, std::string_view bytes) {
+FileWriter::FileWriter(const std::string& path) {
   IgnoreFileSizeSignal();
 
   // open() would stop at an embedded NUL and write to a different file than
@@ -64,38 +64,53 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
   if (path.find('\0') != std::string::npos) {
     ThrowCreateFileError(path, EINVAL);
   }
-
-  int fd;
   do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) {
     ThrowCreateFileError(path, errno);
   }
+}
 
+FileWriter::~FileWriter() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+}
+
+void FileWriter::Write(std::string_view bytes) {
   // A single write() may take fewer bytes than asked (signals, large buffers),
   // so the rest is offered again until everything is taken or one fails.
   const char* next = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    const ssize_t written = ::write(fd, next, left);
+    const ssize_t written = ::write(fd_, next, left);
     if (written < 0 && errno == EINTR) {
       continue;
     }
     // Taking nothing from a non-empty buffer would never end, so it counts as a failure.
     if (written <= 0) {
-      ::close(fd);
       throw StreamWriteError();
     }
     next += written;
     left -= static_cast<std::size_t>(written);
   }
+}
 
+void FileWriter::Finish() {
   // Network and quota-limited file systems may report a lost write only here.
   // The descriptor is released even when close() fails, so it is not retried.
+  const int fd = fd_;
+  fd_ = -1;
   if (::close(fd) != 0) {
     throw StreamWriteError();
   }
+}
+
+void WriteWholeFile(const std::string& path, std::string_view bytes) {
+  FileWriter file(path);
+  file.Write(bytes);
+  file.Finish();
 }
 
 }  // namespace document

@@ -12,9 +12,9 @@ void WriteDocument(const ArenaDocument& doc, std::string_view chosenName,
   std::string path;
   path.reserve(chosenName.size() + extension.size());
   path.append(chosenName).append(extension);
-  // The holder hands out a copy; it is the only one made, however long the text.
-  const std::string text = doc.Text();
-  WriteWholeFile(path, text);
+  FileWriter file(path);
+  doc.ReadText([&file](std::string_view piece) { file.Write(piece); });
+  file.Finish();
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ class MemoDocument final : public document::ArenaDocument {
 
   void Clear() override { memo_.Clear(); }
   std::string Text() const override { return memo_.Text(); }
+  void ReadText(const std::function<void(std::string_view)>& sink) const override {
+    memo_.ReadText(sink);
+  }
   bool Modified() const override { return memo_.Modified(); }
   void SetModified(bool modified) override { memo_.SetModified(modified); }
 

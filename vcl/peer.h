@@ -6,6 +6,7 @@
 // doing nothing. Nothing here names a toolkit or an operating-system type.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -66,6 +67,7 @@ class Edit : public Control {
 class Memo : public Control {
  public:
   virtual std::string Text() const = 0;
+  virtual void ReadText(const std::function<void(std::string_view)>& sink) const = 0;
   virtual void SetText(std::string_view text) = 0;
   virtual void Append(std::string_view text) = 0;
   virtual bool Empty() const = 0;

@@ -37,6 +37,10 @@ class TMemo : public TWinControl {
   explicit TMemo(TComponent* AOwner);
 
   std::string Text() const { return PeerAs<peer::Memo>().Text(); }
+  // The text in pieces, for writing a large document without one big copy.
+  void ReadText(const std::function<void(std::string_view)>& sink) const {
+    PeerAs<peer::Memo>().ReadText(sink);
+  }
   void SetText(std::string_view text) { PeerAs<peer::Memo>().SetText(text); }
   // Adds the bytes at the end as they are.
   void AppendText(std::string_view text) { PeerAs<peer::Memo>().Append(text); }

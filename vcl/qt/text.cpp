@@ -32,21 +32,38 @@ QString FromDocumentBytes(std::string_view bytes) {
   return text;
 }
 
-std::string ToDocumentBytes(QStringView raw) {
-  // A text document holds no '\n' of its own, so it can stand for a break
-  // while the code page conversion runs over the whole text in one pass.
-  QString text = raw.toString();
-  NormalizeBreaks(text);
-  const std::string lf = ToBytes(text);
+void ToDocumentBytes(QStringView raw, const std::function<void(std::string_view)>& sink) {
+  // Slices keep the working buffers small however long the document is. A
+  // text document holds no '\n' of its own, so '\n' can stand for a break
+  // while the code page conversion runs over a whole slice at once.
+  constexpr qsizetype kSlice = 1 << 18;
+  std::u16string wide;
   std::string bytes;
-  bytes.reserve(lf.size() + std::size_t(std::count(lf.begin(), lf.end(), '\n')));
-  for (const char c : lf) {
-    if (c == '\n') {
-      bytes.push_back('\r');
+  for (qsizetype start = 0; start < raw.size();) {
+    qsizetype length = std::min(kSlice, raw.size() - start);
+    if (raw[start + length - 1].isHighSurrogate() && start + length < raw.size()) {
+      ++length;  // a pair stays together
     }
-    bytes.push_back(c);
+    const QStringView slice = raw.sliced(start, length);
+    wide.assign(View(slice));
+    for (char16_t& c : wide) {
+      if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+        c = u'\n';
+      }
+    }
+    const std::string lf = cp1252::Encode(wide);
+    bytes.clear();
+    for (std::size_t from = 0; from < lf.size();) {
+      const std::size_t at = std::min(lf.find('\n', from), lf.size());
+      bytes.append(lf, from, at - from);
+      if (at < lf.size()) {
+        bytes.append("\r\n");
+      }
+      from = at + 1;
+    }
+    sink(bytes);
+    start += length;
   }
-  return bytes;
 }
 
 bool SanitizeInPlace(QString& text) {

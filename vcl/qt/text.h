@@ -4,6 +4,7 @@
 // the other. Documents use CR LF; Qt's text document uses paragraph breaks.
 
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,9 @@ std::string ToBytes(QStringView text);
 
 // Bytes with CR LF, CR or LF breaks, as text with '\n' breaks for Qt.
 QString FromDocumentBytes(std::string_view bytes);
-// Qt's raw document text (paragraph and line separators) as CR LF bytes.
-std::string ToDocumentBytes(QStringView raw);
+// Qt's raw document text (paragraph and line separators) as CR LF bytes,
+// handed to `sink` in pieces of bounded size.
+void ToDocumentBytes(QStringView raw, const std::function<void(std::string_view)>& sink);
 
 // Replaces what the code page cannot hold with '?'; true when anything changed.
 bool SanitizeInPlace(QString& text);

@@ -228,20 +228,33 @@ class QtImage final : public QtControl<peer::Image, QLabel> {
   }
 };
 
-// Lets in what the code page can hold and nothing that breaks a line: pasted
-// text keeps its first line, as a single-line input on the desktop does.
+// Lets in what the code page can hold and nothing that breaks a line: text
+// pasted with line breaks keeps its first line, as a single-line input on the
+// desktop does, and the text that stood after the caret stays where it was.
 class LineValidator final : public QValidator {
  public:
   using QValidator::QValidator;
   State validate(QString& input, int& pos) const override {
-    const qsizetype cut =
-        input.indexOf(QRegularExpression(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]")));
-    if (cut >= 0) {
-      input.truncate(cut);
+    QString before = input.left(pos);
+    QString after = input.mid(pos);
+    const bool cut = FirstLine(before) | FirstLine(after);
+    const bool replaced = SanitizeInPlace(before) | SanitizeInPlace(after);
+    if (cut || replaced) {
+      input = before + after;
+      pos = int(before.size());
     }
-    SanitizeInPlace(input);
-    pos = std::min(pos, int(input.size()));
     return Acceptable;
+  }
+
+ private:
+  static bool FirstLine(QString& text) {
+    static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]"));
+    const qsizetype at = text.indexOf(lineBreak);
+    if (at < 0) {
+      return false;
+    }
+    text.truncate(at);
+    return true;
   }
 };
 
@@ -305,7 +318,14 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     Q()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QObject::connect(Q(), &QPlainTextEdit::textChanged, [this] { Events().PeerChanged(); });
   }
-  std::string Text() const override { return ToDocumentBytes(Q()->document()->toRawText()); }
+  std::string Text() const override {
+    std::string text;
+    ReadText([&text](std::string_view piece) { text.append(piece); });
+    return text;
+  }
+  void ReadText(const std::function<void(std::string_view)>& sink) const override {
+    ToDocumentBytes(Q()->document()->toRawText(), sink);
+  }
   void SetText(std::string_view text) override { Q()->setPlainText(FromDocumentBytes(text)); }
   void Append(std::string_view text) override {
     QTextCursor end(Q()->document());
