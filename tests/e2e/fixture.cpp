@@ -1,0 +1,95 @@
+#include "fixture.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "polling.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+fs::path ProgramUnderTest() {
+  const std::string binary = Variable("TRELLISK_BINARY");
+  if (binary.empty()) {
+    throw std::runtime_error("TRELLISK_BINARY names no program; run the tests through CTest");
+  }
+  return binary;
+}
+
+fs::path ScreenshotFolder() {
+  return TRELLISK_E2E_SCREENSHOTS;
+}
+
+fs::path MakeScratchFolder(const std::string& purpose) {
+  std::string pattern = (fs::temp_directory_path() / ("trellisk-" + purpose + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("cannot make a scratch folder from " + pattern);
+  }
+  return pattern;
+}
+
+void TrelliskTest::SetUp() {
+  scratch_ = MakeScratchFolder("e2e");
+  session_ = std::make_unique<XSession>(scratch_ / "display");
+  desktop_ = std::make_unique<Desktop>(session_->ToolEnvironment());
+  app_ = std::make_unique<Trellisk>(*session_, *desktop_, ProgramUnderTest(),
+                                    Trellisk::Folders{Work(), scratch_ / "program"});
+}
+
+void TrelliskTest::TearDown() {
+  if (HasFailure() && desktop_) {
+    try {
+      desktop_->Screenshot({0, 0, 1280, 1024}, scratch_ / "failure.png");
+    } catch (const std::exception& error) {
+      std::cerr << "no screenshot of the failure: " << error.what() << '\n';
+    }
+  }
+  const std::string log = app_ ? app_->Log() : "";
+  app_.reset();
+  desktop_.reset();
+  session_.reset();
+  if (HasFailure()) {
+    // Kept for a look at the screen, the logs and the files the program wrote.
+    std::cerr << "scratch folder kept, with failure.png of the screen: " << scratch_
+              << "\nprogram output:\n"
+              << log << '\n';
+  } else {
+    fs::remove_all(scratch_);
+  }
+}
+
+std::set<fs::path> TrelliskTest::DocumentsOnDisk() const {
+  std::set<fs::path> found;
+  for (const auto& entry : fs::recursive_directory_iterator(scratch_)) {
+    const fs::path extension = entry.path().extension();
+    if (entry.is_regular_file() && (extension == ".arena" || extension == ".txt")) {
+      found.insert(entry.path());
+    }
+  }
+  return found;
+}
+
+std::string TrelliskTest::WrittenFile(const fs::path& path, const std::string& expected) const {
+  PollFor([&] { return fs::exists(path) && fs::file_size(path) >= expected.size(); });
+  if (!fs::exists(path)) {
+    return "(no file " + path.string() + ")";
+  }
+  return ReadFile(path);
+}
+
+TrelliskTest::Ending TrelliskTest::WaitForEndWatchingForQuestions() {
+  Ending ending;
+  PollFor(
+      [&] {
+        ending.asked = ending.asked || !Screen().FindVisible("^Confirm$").empty();
+        return ending.asked || !App().Running();
+      },
+      Trellisk::kExitPatience);
+  if (!ending.asked) {
+    ending.status = App().WaitForExit();
+  }
+  return ending;
+}
+
+}  // namespace e2e

@@ -1,0 +1,59 @@
+#pragma once
+
+// One test's world: a scratch folder, a private display with a window
+// manager, and the program started in a work folder of its own.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "desktop.h"
+#include "trellisk_app.h"
+#include "x_session.h"
+
+namespace e2e {
+
+// The program under test, as the build passes it in TRELLISK_BINARY.
+std::filesystem::path ProgramUnderTest();
+// Where screenshots are kept after the run: in the build folder, beside the tests.
+std::filesystem::path ScreenshotFolder();
+// A new empty folder under the system's temporary folder.
+std::filesystem::path MakeScratchFolder(const std::string& purpose);
+
+class TrelliskTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::filesystem::path Work() const { return scratch_ / "work"; }
+  Trellisk& App() { return *app_; }
+  const Desktop& Screen() const { return *desktop_; }
+  std::filesystem::path Scratch() const { return scratch_; }
+
+  // Every .arena and .txt file anywhere in the test's folders.
+  std::set<std::filesystem::path> DocumentsOnDisk() const;
+
+  // The bytes of a file the program writes, once it is there with all of
+  // them: the program writes right after its dialog closes. A missing file
+  // comes back as a sentence saying so, which then shows in the failure.
+  std::string WrittenFile(const std::filesystem::path& path, const std::string& expected) const;
+
+  // Waits for the program to end and reports whether a "Confirm" box came up
+  // on the way.
+  struct Ending {
+    bool asked = false;
+    std::optional<ExitStatus> status;
+  };
+  Ending WaitForEndWatchingForQuestions();
+
+ private:
+  std::filesystem::path scratch_;
+  std::unique_ptr<XSession> session_;
+  std::unique_ptr<Desktop> desktop_;
+  std::unique_ptr<Trellisk> app_;
+};
+
+}  // namespace e2e

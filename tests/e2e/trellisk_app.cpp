@@ -1,0 +1,246 @@
+#include "trellisk_app.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "polling.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+namespace layout {
+namespace {
+
+// Check boxes sit in rows 16 pixels apart; their square is 13 pixels wide at
+// their left edge.
+constexpr int kRowStep = 16;
+constexpr int kBoxHeight = 17;
+constexpr Rect kGameTypesGroup{304, 8, 105, 121};
+constexpr Rect kBotsGroup{8, 128, 401, 201};
+constexpr Rect kBotsPanel{8, 160, 385, 33};
+
+Rect Inside(const Rect& parent, const Rect& child) {
+  return {parent.x + child.x, parent.y + child.y, child.width, child.height};
+}
+
+}  // namespace
+
+Rect GameTypeBox(GameType type) {
+  return Inside(kGameTypesGroup, {8, 16 + kRowStep * int(type), 89, kBoxHeight});
+}
+
+Rect BotBox(std::string_view caption) {
+  const auto found = std::find(kBots.begin(), kBots.end(), caption);
+  if (found == kBots.end()) {
+    throw std::invalid_argument("no bot called " + std::string(caption));
+  }
+  const int index = int(found - kBots.begin());
+  const bool dark = index < kDarkSideBots;
+  // Each side fills columns of four, top to bottom, then left to right.
+  const int n = dark ? index : index - kDarkSideBots;
+  const int top = (dark ? 16 : 88) + kRowStep * (n % 4);
+  return Inside(kBotsGroup, {8 + 96 * (n / 4), top, 97, kBoxHeight});
+}
+
+Rect NoBotsBox() {
+  return Inside(kBotsGroup, Inside(kBotsPanel, {312, 8, 65, kBoxHeight}));
+}
+Rect AllDarkSideBox() {
+  return Inside(kBotsGroup, Inside(kBotsPanel, {8, 8, 105, kBoxHeight}));
+}
+Rect AllLightSideBox() {
+  return Inside(kBotsGroup, Inside(kBotsPanel, {96, 8, 105, kBoxHeight}));
+}
+
+}  // namespace layout
+
+const char* Describe(CloseBy way) {
+  switch (way) {
+    case CloseBy::kExitCommand:
+      return "File > Exit";
+    case CloseBy::kTitleBarButton:
+      return "the title bar's close button";
+    case CloseBy::kAltF4:
+      return "Alt+F4";
+  }
+  return "?";
+}
+
+Trellisk::Trellisk(const XSession& session, const Desktop& desktop, const fs::path& binary,
+                   const Folders& folders)
+    : desktop_(desktop), scratch_(folders.scratch) {
+  const fs::path home = folders.scratch / "home";
+  const fs::path runtime = folders.scratch / "runtime";
+  fs::create_directories(home / ".config");
+  fs::create_directories(runtime);
+  fs::create_directories(folders.work);
+  // The toolkit refuses a runtime folder that others may read.
+  ::chmod(runtime.c_str(), 0700);
+
+  // Only what a desktop session would set, so nothing of the machine's
+  // settings (style, scaling, platform) reaches the program.
+  process_ = std::make_unique<ChildProcess>(ChildProcess::Options{
+      .argv = {binary.string()},
+      .env = {{"PATH", Variable("PATH")},
+              {"DISPLAY", session.Display()},
+              {"HOME", home.string()},
+              {"XDG_RUNTIME_DIR", runtime.string()},
+              {"XDG_CONFIG_HOME", (home / ".config").string()},
+              {"XDG_CACHE_HOME", (home / ".cache").string()},
+              {"XDG_DATA_HOME", (home / ".local/share").string()},
+              {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
+              {"LANG", "C.UTF-8"}},
+      .cwd = folders.work,
+      .log = folders.scratch / "trellisk.log",
+  });
+
+  const auto found = PollFor([&]() -> std::optional<WindowId> {
+    if (!process_->Running()) {
+      throw std::runtime_error("the program ended at start with status " +
+                               std::to_string(*process_->Poll()) + ": " + process_->Log());
+    }
+    const auto windows = desktop_.FindVisible(std::string("^") + kMainTitle + "$");
+    if (windows.empty()) {
+      return std::nullopt;
+    }
+    return windows.front();
+  });
+  if (!found) {
+    throw std::runtime_error(
+        "the main window did not come up; the program printed: " + process_->Log() +
+        "\nwhere it waits: " + ReadFile("/proc/" + std::to_string(process_->Id()) + "/wchan") +
+        "\nthe windows on the display:\n" +
+        Run({"xwininfo", "-root", "-tree"}, desktop_.ToolEnvironment()).out);
+  }
+  main_ = *found;
+}
+
+Rect Trellisk::ClientArea() const {
+  // The menu bar takes the top of the window; the client area is the rest.
+  const Rect window = desktop_.Area(main_);
+  return {window.x, window.y + window.height - layout::kClientHeight, window.width,
+          layout::kClientHeight};
+}
+
+void Trellisk::Click(const Rect& control) const {
+  const Rect client = ClientArea();
+  desktop_.Click(client.x + control.CenterX(), client.y + control.CenterY());
+}
+
+void Trellisk::ToggleCheckBox(const Rect& box) const {
+  const Rect client = ClientArea();
+  desktop_.Click(client.x + box.x + 7, client.y + box.y + box.height / 2);
+}
+
+void Trellisk::Fill(const Rect& field, const std::string& text) const {
+  Click(field);
+  desktop_.Key("ctrl+a");
+  desktop_.Type(text);
+}
+
+void Trellisk::TypeAtEndOfDocument(const std::string& text) const {
+  Click(layout::kDocument);
+  desktop_.Key("ctrl+End");
+  desktop_.Type(text);
+}
+
+void Trellisk::PressEnter() const {
+  desktop_.Key("Return");
+}
+
+void Trellisk::FocusMainWindow() const {
+  if (desktop_.ActiveWindow() == main_) {
+    return;
+  }
+  // A blank spot beside the first label: clicking it only activates the window.
+  Click({200, 4, 8, 8});
+  desktop_.WaitUntilActive(main_, "the main window");
+}
+
+void Trellisk::MenuCommand(char menu, char item) const {
+  FocusMainWindow();
+  desktop_.Key(std::string("alt+") + menu);
+  desktop_.Key(std::string(1, item));
+}
+
+void Trellisk::ChooseInSaveDialog(const fs::path& name) const {
+  const WindowId dialog = desktop_.WaitForWindow("^Save As$");
+  desktop_.WaitUntilActive(dialog, "the file dialog");
+  // The file name field has the keyboard when the dialog opens.
+  desktop_.Type(name.string());
+  desktop_.Key("Return");
+  desktop_.WaitUntilGone(dialog, "the file dialog");
+}
+
+void Trellisk::CancelSaveDialog() const {
+  const WindowId dialog = desktop_.WaitForWindow("^Save As$");
+  desktop_.WaitUntilActive(dialog, "the file dialog");
+  desktop_.Key("Escape");
+  desktop_.WaitUntilGone(dialog, "the file dialog");
+}
+
+void Trellisk::Save(const fs::path& name) const {
+  MenuCommand('f', 's');
+  ChooseInSaveDialog(name);
+}
+
+void Trellisk::Export(const fs::path& name) const {
+  MenuCommand('f', 'e');
+  ChooseInSaveDialog(name);
+}
+
+WindowId Trellisk::WaitForMessageBox(const std::string& titlePattern) const {
+  const WindowId box = desktop_.WaitForWindow(titlePattern, main_);
+  desktop_.WaitUntilActive(box, "the message box");
+  return box;
+}
+
+Rect Trellisk::MessageArea(WindowId box) const {
+  // The icon is 32 pixels wide inside the box's margin; the buttons and the
+  // margin below them take about 40 pixels.
+  constexpr int kIconColumn = 52;
+  constexpr int kButtonRow = 40;
+  const Rect area = desktop_.Area(box);
+  return {area.x + kIconColumn, area.y, area.width - kIconColumn, area.height - kButtonRow};
+}
+
+void Trellisk::AnswerMessageBox(WindowId box, const std::string& keys) const {
+  desktop_.Key(keys);
+  desktop_.WaitUntilGone(box, "the message box");
+}
+
+void Trellisk::Close(CloseBy way) const {
+  switch (way) {
+    case CloseBy::kExitCommand:
+      MenuCommand('f', 'x');
+      return;
+    case CloseBy::kAltF4:
+      // The window manager binds Alt+F4 and closes the active window.
+      FocusMainWindow();
+      desktop_.Key("alt+F4");
+      return;
+    case CloseBy::kTitleBarButton: {
+      // The close button is the last one at the right end of the title bar.
+      const Rect window = desktop_.Area(main_);
+      const FrameExtents frame = desktop_.Extents(main_);
+      desktop_.Click(window.x + window.width + frame.right - 11, window.y - frame.top / 2);
+      return;
+    }
+  }
+}
+
+void Trellisk::Screenshot(WindowId window, const fs::path& png) const {
+  if (window == main_) {
+    // Shown as a person works in it, with an active title bar.
+    FocusMainWindow();
+  }
+  desktop_.MovePointerAway();
+  WaitFor("the window to be drawn",
+          [&] { return desktop_.ColourCount(desktop_.Frame(window), scratch_) > 16; });
+  desktop_.Screenshot(desktop_.Frame(window), png);
+}
+
+}  // namespace e2e

@@ -1,0 +1,132 @@
+#pragma once
+
+// The program as a person meets it: started from a folder with a home of its
+// own, its main window's controls at the places the window shows them, its
+// menus reached by their access letters, its file dialog and message boxes.
+// Nothing here looks inside the program; it only uses the screen and keyboard.
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "desktop.h"
+#include "process.h"
+#include "x_session.h"
+
+namespace e2e {
+
+// Where the main window's controls are, relative to the client area (the part
+// below the menu bar), as left, top, width and height.
+namespace layout {
+
+inline constexpr int kClientWidth = 697;
+inline constexpr int kClientHeight = 378;
+
+inline constexpr Rect kBspFileName{8, 24, 289, 21};
+inline constexpr Rect kIngameMapName{8, 64, 289, 21};
+inline constexpr Rect kFragLimit{8, 104, 289, 21};
+inline constexpr Rect kDocument{416, 8, 273, 361};
+inline constexpr Rect kAddMap{304, 336, 105, 33};
+inline constexpr Rect kClear{8, 336, 105, 33};
+
+enum class GameType { kFfa, kHolocronFfa, kJediMaster, kTeamFfa, kCtf, kCty };
+inline constexpr int kGameTypeCount = 6;
+
+// In the order of the catalogue: the dark side, then the light side.
+inline constexpr std::array<std::string_view, 28> kBots{
+    "Desann",     "Tavion",   "ShadowTrooper",  "Reborn",       "Galak",    "Reelo",  "Chiss",
+    "Krussk",     "Ak-Buz",   "Beedo",          "Lt. Cabbel",   "IW-323",   "SP-597", "SW-967",
+    "TK-421",     "Luke",     "Kyle",           "Jedi Trainer", "Morgan",   "Jedi",   "Jan",
+    "Mon Mothma", "Prisoner", "Bespin Officer", "Rebel",        "Ree-Yees", "Lando",  "Ugnaught"};
+inline constexpr int kDarkSideBots = 15;
+
+Rect GameTypeBox(GameType type);
+Rect BotBox(std::string_view caption);
+Rect NoBotsBox();
+Rect AllDarkSideBox();
+Rect AllLightSideBox();
+
+// The About window's OK button, relative to that window's client area.
+inline constexpr Rect kAboutOk{160, 96, 81, 25};
+
+}  // namespace layout
+
+inline constexpr const char* kMainTitle = "Quorlin's Trellisk";
+
+// Ways a person closes the main window.
+enum class CloseBy { kExitCommand, kTitleBarButton, kAltF4 };
+const char* Describe(CloseBy way);
+inline void PrintTo(CloseBy way, std::ostream* os) {
+  *os << Describe(way);
+}
+
+class Trellisk {
+ public:
+  struct Folders {
+    // The folder the program is started in; its file dialog opens there.
+    std::filesystem::path work;
+    // Receives the program's own home, runtime and configuration folders and its log.
+    std::filesystem::path scratch;
+  };
+
+  // Starts the program and waits until its main window is on screen and drawn.
+  Trellisk(const XSession& session, const Desktop& desktop, const std::filesystem::path& binary,
+           const Folders& folders);
+
+  WindowId MainWindow() const { return main_; }
+  // The main window's client area in screen coordinates.
+  Rect ClientArea() const;
+
+  void Click(const Rect& control) const;
+  // Clicks the box itself, the small square at the left of a check box.
+  void ToggleCheckBox(const Rect& box) const;
+  // Clicks into a one-line field, selects what is there and types over it.
+  void Fill(const Rect& field, const std::string& text) const;
+  // Clicks into the document, goes to its end and types.
+  void TypeAtEndOfDocument(const std::string& text) const;
+  void PressEnter() const;
+
+  // Opens a menu and picks an item by their access letters, e.g. 'f', 's'.
+  void MenuCommand(char menu, char item) const;
+
+  // Answers the file dialog that a command opened: types the full name into
+  // its file name field and presses Enter, or presses Escape.
+  void ChooseInSaveDialog(const std::filesystem::path& name) const;
+  void CancelSaveDialog() const;
+  void Save(const std::filesystem::path& name) const;
+  void Export(const std::filesystem::path& name) const;
+
+  // Waits for a message box and for it to have the keyboard.
+  WindowId WaitForMessageBox(const std::string& titlePattern) const;
+  // The part of a message box that holds its message: right of the icon and
+  // above the row of buttons.
+  Rect MessageArea(WindowId box) const;
+  // Presses keys in a message box and waits until it has closed.
+  void AnswerMessageBox(WindowId box, const std::string& keys) const;
+
+  void Close(CloseBy way) const;
+
+  // Waits until the window manager has drawn the window's frame, then saves
+  // the window with its title bar.
+  void Screenshot(WindowId window, const std::filesystem::path& png) const;
+
+  bool Running() { return process_->Running(); }
+  std::optional<ExitStatus> WaitForExit() { return process_->WaitForExit(kExitPatience); }
+  std::string Log() const { return process_->Log(); }
+
+  static constexpr std::chrono::milliseconds kExitPatience = 20s;
+
+ private:
+  void FocusMainWindow() const;
+
+  const Desktop& desktop_;
+  std::filesystem::path scratch_;
+  std::unique_ptr<ChildProcess> process_;
+  WindowId main_ = 0;
+};
+
+}  // namespace e2e
