@@ -1,0 +1,303 @@
+// Costs on the real main window, on the offscreen platform, that must not
+// grow with the document.
+//
+//   document_costs edit SIZES_MB ROUNDS
+//     One main window per size (the first size is the reference). Each round
+//     clicks Add Map on every window in turn, then types one character at the
+//     end of every document in turn. Prints, per size, the median cost of
+//     each and the median of the per-round ratios to the reference size.
+//   document_costs save SIZE_MB PAIRS FOLDER
+//     Alternates Save of the main window's document with one plain write()
+//     of the same bytes to a file in FOLDER. Prints both medians and the
+//     median of the per-pair ratios.
+//
+// An edit is timed in process CPU time from the action to the end of a short
+// settling period in the event loop: the repaint it asks for runs there, on
+// the window's update timer, and the idle wait costs no CPU time. A save is
+// timed on the wall clock, since the person waits for the disk as well, and
+// in CPU time, which other work on the machine disturbs less.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <time.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/save.h"
+#include "ui/about_box.h"
+#include "ui/main_window.h"
+#include "ui/settings.h"
+#include "vcl/qt/widgets.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> values) {
+  if (values.empty()) {
+    return 0;
+  }
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void Drain() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+double CpuMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+struct Spent {
+  double wall;  // microseconds
+  double cpu;   // microseconds, user and system
+};
+
+// The action and the events it queued, on the wall clock and in CPU time.
+Spent Measure(const std::function<void()>& action) {
+  Drain();
+  const double cpuStart = CpuMicroseconds();
+  const auto start = Clock::now();
+  action();
+  Drain();
+  return {std::chrono::duration<double, std::micro>(Clock::now() - start).count(),
+          CpuMicroseconds() - cpuStart};
+}
+
+// Runs the event loop for a while, long past the update timer's few
+// milliseconds, so every repaint that was asked for has been done.
+void Settle() {
+  constexpr int kSettleMs = 25;
+  QEventLoop loop;
+  QTimer::singleShot(kSettleMs, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Counts paint events anywhere in the program, to show that the figures
+// include the repaint.
+class PaintCounter final : public QObject {
+ public:
+  PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++count;
+    }
+    return false;
+  }
+};
+
+struct Cost {
+  double microseconds;
+  int paints;
+};
+
+// CPU microseconds for the action, the events it queued and the repaint.
+Cost CpuTime(PaintCounter& paints, const std::function<void()>& action) {
+  Settle();
+  const int paintsBefore = paints.count;
+  const double start = CpuMicroseconds();
+  action();
+  Settle();
+  return {CpuMicroseconds() - start, paints.count - paintsBefore};
+}
+
+// Whole arena entries with CR LF breaks, numbered so that no two entries are
+// the same, up to `megabytes` MiB.
+std::string MakeDocument(double megabytes) {
+  const std::size_t target = std::size_t(megabytes * 1024 * 1024);
+  std::string text;
+  text.reserve(target + 256);
+  for (std::size_t n = 0; text.size() < target; ++n) {
+    const std::string number = std::to_string(n);
+    text.append("{\r\nmap           \"arena").append(number).append("\"\r\n");
+    text.append("bots          \"desann tavion luke kyle \"\r\n");
+    text.append("longname      \"Arena number ").append(number).append("\"\r\n");
+    text.append("fraglimit     \"20\"\r\n");
+    text.append("type          \"ffa team ctf \"\r\n}\r\n");
+  }
+  return text;
+}
+
+// The main window filled in as a person would before adding a map.
+void FillIn(TForm1& window, const std::string& document) {
+  window.Edit1->SetText("arena");
+  window.Edit2->SetText("A New Arena");
+  window.Edit3->SetText("20");
+  window.GameTypeBoxes[0]->SetChecked(true);
+  window.CheckBox35->SetChecked(false);
+  for (std::size_t i = 0; i < 4; ++i) {
+    window.BotBoxes[i]->SetChecked(true);
+  }
+  window.Memo1->SetText(document);
+  window.Memo1->SetModified(false);
+  window.Show();
+}
+
+void Key(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(target, &release);
+}
+
+std::vector<double> ParseSizes(const char* list) {
+  std::vector<double> sizes;
+  std::stringstream in(list);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    sizes.push_back(std::stod(item));
+  }
+  return sizes;
+}
+
+int Edit(const std::vector<double>& sizes, int rounds) {
+  std::vector<TForm1*> windows(sizes.size());
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    vcl::Application->CreateForm(windows[i]);
+    if (i == 0) {
+      Form1 = windows[0];
+      vcl::Application->CreateForm(Form2);
+    }
+    FillIn(*windows[i], MakeDocument(sizes[i]));
+  }
+  std::vector<QWidget*> memos;
+  for (TForm1* window : windows) {
+    memos.push_back(vcl::qt::WidgetOf(&window->Memo1->Peer()));
+  }
+
+  PaintCounter paints;
+  const std::size_t count = windows.size();
+  std::vector<std::vector<double>> addMap(count), key(count), addMapRatio(count), keyRatio(count);
+  std::vector<std::vector<double>> addMapPaints(count), keyPaints(count);
+  for (int round = 0; round < rounds; ++round) {
+    std::vector<Cost> a(count), k(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      a[i] = CpuTime(paints, [&] { windows[i]->Button1->Click(); });
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      // The caret goes to the end first, untimed, as a person's Ctrl+End would.
+      Key(memos[i], Qt::Key_End, Qt::ControlModifier, QString());
+      k[i] =
+          CpuTime(paints, [&] { Key(memos[i], Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); });
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      addMap[i].push_back(a[i].microseconds);
+      key[i].push_back(k[i].microseconds);
+      addMapRatio[i].push_back(a[i].microseconds / a[0].microseconds);
+      keyRatio[i].push_back(k[i].microseconds / k[0].microseconds);
+      addMapPaints[i].push_back(a[i].paints);
+      keyPaints[i].push_back(k[i].paints);
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    std::printf(
+        "size_mb=%g addmap_us=%.1f addmap_ratio=%.3f addmap_paints=%g key_us=%.1f "
+        "key_ratio=%.3f key_paints=%g\n",
+        sizes[i], Median(addMap[i]), Median(addMapRatio[i]), Median(addMapPaints[i]),
+        Median(key[i]), Median(keyRatio[i]), Median(keyPaints[i]));
+  }
+  return 0;
+}
+
+void PlainWrite(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) ||
+      ::close(fd) != 0) {
+    std::fprintf(stderr, "document_costs: the plain write of %s failed\n", path.c_str());
+    std::exit(1);
+  }
+}
+
+int Save(double megabytes, int pairs, const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  vcl::Application->CreateForm(Form1);
+  vcl::Application->CreateForm(Form2);
+  const std::string document = MakeDocument(megabytes);
+  FillIn(*Form1, document);
+  Drain();
+  if (Form1->Document().Text() != document) {
+    std::fprintf(stderr, "document_costs: the window does not hold the bytes it was given\n");
+    return 1;
+  }
+
+  const std::string saved = (folder / "bench-save").string();
+  const std::string plain = (folder / "bench-plain").string();
+  std::vector<double> save, write, ratio, saveCpu, writeCpu, cpuRatio;
+  for (int pair = 0; pair < pairs; ++pair) {
+    // Each run writes a new file after dirty pages of the last one are gone,
+    // so neither pays for the other's write-back.
+    std::filesystem::remove(saved + ".arena");
+    std::filesystem::remove(plain);
+    ::sync();
+    const Spent s = Measure([&] { document::SaveDocument(Form1->Document(), saved); });
+    ::sync();
+    const Spent w = Measure([&] { PlainWrite(plain, document); });
+    save.push_back(s.wall);
+    write.push_back(w.wall);
+    ratio.push_back(s.wall / w.wall);
+    saveCpu.push_back(s.cpu);
+    writeCpu.push_back(w.cpu);
+    cpuRatio.push_back(s.cpu / w.cpu);
+  }
+  const bool same = std::filesystem::file_size(saved + ".arena") == document.size();
+  std::filesystem::remove(saved + ".arena");
+  std::filesystem::remove(plain);
+  if (!same) {
+    std::fprintf(stderr, "document_costs: Save wrote another length than the document's\n");
+    return 1;
+  }
+  std::printf(
+      "size_mb=%g save_ms=%.1f write_ms=%.1f save_ratio=%.3f save_cpu_ms=%.1f write_cpu_ms=%.1f "
+      "cpu_ratio=%.3f\n",
+      megabytes, Median(save) / 1e3, Median(write) / 1e3, Median(ratio), Median(saveCpu) / 1e3,
+      Median(writeCpu) / 1e3, Median(cpuRatio));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (!((mode == "edit" && argc == 4) || (mode == "save" && argc == 5))) {
+    std::fputs(
+        "usage: document_costs edit SIZES_MB ROUNDS\n"
+        "       document_costs save SIZE_MB PAIRS FOLDER\n",
+        stderr);
+    return 2;
+  }
+  vcl::TApplication application;
+  vcl::Application->Initialize();
+  vcl::Application->SetTitle(ui::ApplicationTitle);
+  try {
+    if (mode == "edit") {
+      return Edit(ParseSizes(argv[2]), std::atoi(argv[3]));
+    }
+    return Save(std::stod(argv[2]), std::atoi(argv[3]), argv[4]);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "document_costs: %s\n", error.what());
+    return 1;
+  }
+}
