@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "vcl/cp1252.h"
 
 namespace vcl::qt {
@@ -32,37 +36,69 @@ QString FromDocumentBytes(std::string_view bytes) {
   return text;
 }
 
+namespace {
+
+// Length of the run of ASCII units at the start of [from, end). Documents are
+// mostly ASCII, so Save spends its time here: eight units at a time where the
+// processor allows.
+std::size_t AsciiRun(const char16_t* from, const char16_t* end) {
+  const char16_t* p = from;
+#if defined(__SSE2__)
+  const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+  while (end - p >= 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i high = _mm_and_si128(units, nonAscii);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) {
+      break;
+    }
+    p += 8;
+  }
+#endif
+  while (p < end && *p < 0x80) {
+    ++p;
+  }
+  return std::size_t(p - from);
+}
+
+}  // namespace
+
 void ToDocumentBytes(QStringView raw, const std::function<void(std::string_view)>& sink) {
-  // Slices keep the working buffers small however long the document is. A
-  // text document holds no '\n' of its own, so '\n' can stand for a break
-  // while the code page conversion runs over a whole slice at once.
-  constexpr qsizetype kSlice = 1 << 18;
-  std::u16string wide;
-  std::string bytes;
-  for (qsizetype start = 0; start < raw.size();) {
-    qsizetype length = std::min(kSlice, raw.size() - start);
-    if (raw[start + length - 1].isHighSurrogate() && start + length < raw.size()) {
-      ++length;  // a pair stays together
-    }
-    const QStringView slice = raw.sliced(start, length);
-    wide.assign(View(slice));
-    for (char16_t& c : wide) {
-      if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
-        c = u'\n';
+  // The bytes go out in pieces of bounded size, so no second copy of a large
+  // document is ever built. A break becomes two bytes, so a piece holds at
+  // most twice the units it was made from.
+  constexpr std::size_t kPiece = std::size_t(1) << 18;
+  std::string bytes(2 * kPiece + 2, '\0');
+  const char16_t* p = raw.utf16();
+  const char16_t* const end = p + raw.size();
+  while (p < end) {
+    const char16_t* const stop = p + std::min<std::size_t>(kPiece, std::size_t(end - p));
+    char* out = bytes.data();
+    while (p < stop) {
+      const std::size_t run = AsciiRun(p, stop);
+      for (std::size_t i = 0; i < run; ++i) {
+        out[i] = static_cast<char>(p[i]);
       }
-    }
-    const std::string lf = cp1252::Encode(wide);
-    bytes.clear();
-    for (std::size_t from = 0; from < lf.size();) {
-      const std::size_t at = std::min(lf.find('\n', from), lf.size());
-      bytes.append(lf, from, at - from);
-      if (at < lf.size()) {
-        bytes.append("\r\n");
+      out += run;
+      p += run;
+      if (p == stop) {
+        break;
       }
-      from = at + 1;
+      if (*p == QChar::ParagraphSeparator || *p == QChar::LineSeparator) {
+        *out++ = '\r';
+        *out++ = '\n';
+        ++p;
+        continue;
+      }
+      // A pair stays together even across the end of a piece; a lone
+      // surrogate and its neighbour are encoded one by one.
+      const std::size_t length = QChar::isHighSurrogate(*p) && p + 1 < end ? 2 : 1;
+      const std::string encoded = cp1252::Encode(std::u16string_view(p, length));
+      for (const char c : encoded) {
+        *out++ = c;
+      }
+      p += length;
     }
-    sink(bytes);
-    start += length;
+    sink(std::string_view(bytes.data(), std::size_t(out - bytes.data())));
   }
 }
 
