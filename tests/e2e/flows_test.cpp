@@ -76,7 +76,8 @@ class Flows : public TrelliskTest {
   void ExpectExitWithoutQuestion(const std::string& after) {
     const Ending ending = WaitForEndWatchingForQuestions();
     EXPECT_FALSE(ending.asked) << "a Confirm box came up after " << after;
-    EXPECT_EQ(ending.status, std::optional<ExitStatus>(0)) << "after " << after;
+    EXPECT_EQ(ending.status, std::optional<ExitStatus>(0))
+        << "exit status after " << after << " (nullopt: still running)";
   }
 };
 
@@ -287,7 +288,8 @@ TEST_P(CloseQuestion, CancelKeepsTheWindowAndNoClosesWithoutSaving) {
   box = App().WaitForMessageBox("^Confirm$");
   App().AnswerMessageBox(box, c.noKeys);
   EXPECT_EQ(App().WaitForExit(), std::optional<ExitStatus>(0))
-      << "after No to the question after " << Describe(c.way);
+      << "exit status after No to the question after " << Describe(c.way)
+      << " (nullopt: still running)";
   EXPECT_EQ(DocumentsOnDisk(), std::set<fs::path>{});
 }
 
@@ -338,7 +340,8 @@ TEST_F(Flows, YesWithTheDialogCancelledKeepsTheWorkThenYesSavesAndCloses) {
   App().Close(CloseBy::kTitleBarButton);
   App().AnswerMessageBox(App().WaitForMessageBox("^Confirm$"), "y");
   App().ChooseInSaveDialog(Work() / "kept");
-  EXPECT_EQ(App().WaitForExit(), std::optional<ExitStatus>(0));
+  EXPECT_EQ(App().WaitForExit(), std::optional<ExitStatus>(0))
+      << "exit status after Yes and a name (nullopt: still running)";
   EXPECT_EQ(WrittenFile(Work() / "kept.arena", kMyMapEntry), kMyMapEntry);
 }
 
