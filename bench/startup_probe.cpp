@@ -1,19 +1,15 @@
-// The program's start-up exactly as ui/main.cpp runs it, ending once the main
-// window has had its first paint.
+// The program's own start-up, ending once the main window has had its first
+// paint.
 
 #include "bench/first_paint.h"
-#include "ui/about_box.h"
 #include "ui/main_window.h"
-#include "ui/settings.h"
+#include "ui/startup.h"
 #include "vcl/qt/widgets.h"
 
 int main() {
   vcl::TApplication application;
-  vcl::Application->Initialize();
-  vcl::Application->SetTitle(ui::ApplicationTitle);
-  vcl::Application->CreateForm(Form1);
-  vcl::Application->CreateForm(Form2);
+  ui::StartUp(application);
   new bench::QuitOnFirstPaint(*vcl::qt::WidgetOf(&Form1->Peer()));
-  vcl::Application->Run();
+  application.Run();
   return 0;
 }

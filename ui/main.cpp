@@ -1,16 +1,10 @@
-// Start-up: the application, its title, the main window, then the hidden
-// About window; the loop runs until the main window has closed.
+// The program: start-up, then the event loop until the main window has closed.
 
-#include "ui/about_box.h"
-#include "ui/main_window.h"
-#include "ui/settings.h"
+#include "ui/startup.h"
 
 int main() {
   vcl::TApplication application;
-  vcl::Application->Initialize();
-  vcl::Application->SetTitle(ui::ApplicationTitle);
-  vcl::Application->CreateForm(Form1);
-  vcl::Application->CreateForm(Form2);
-  vcl::Application->Run();
+  ui::StartUp(application);
+  application.Run();
   return 0;
 }

@@ -1,0 +1,16 @@
+#include "ui/startup.h"
+
+#include "ui/about_box.h"
+#include "ui/main_window.h"
+#include "ui/settings.h"
+
+namespace ui {
+
+void StartUp(vcl::TApplication& application) {
+  application.Initialize();
+  application.SetTitle(ApplicationTitle);
+  application.CreateForm(Form1);
+  application.CreateForm(Form2);
+}
+
+}  // namespace ui

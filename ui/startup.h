@@ -1,0 +1,12 @@
+#pragma once
+
+// Start-up up to the event loop: the toolkit, the title, the main window, then
+// the hidden About window. The program and its start-up benchmark share it.
+
+#include "vcl/forms.h"
+
+namespace ui {
+
+void StartUp(vcl::TApplication& application);
+
+}  // namespace ui
