@@ -1,0 +1,337 @@
+// Save and Export to places that cannot take the file, driven through the
+// real main window: the person answers the save dialog, the command runs from
+// the event loop's handler guard, and the program's error box must say what
+// went wrong while the document and the window stay as they were.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "tests/ui/window_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::WindowTest;
+using namespace vcl;
+
+enum class Command { Save, Export };
+
+std::string CommandName(Command command) {
+  return command == Command::Save ? "Save" : "Export";
+}
+
+void PrintTo(Command command, std::ostream* out) {
+  *out << CommandName(command);
+}
+
+std::string Extension(Command command) {
+  return command == Command::Save ? ".arena" : ".txt";
+}
+
+std::string CannotCreate(const std::string& path, const std::string& reason) {
+  return "Cannot create file \"" + path + "\". " + reason + ".";
+}
+
+// The size limit sits far below the document, so the write fails after the
+// first chunk has gone to disk rather than at the open.
+constexpr rlim_t kFileSizeLimit = 64 * 1024;
+constexpr std::size_t kLargeDocumentLines = 16 * 1024;
+
+// Where a case sends the file and what the person must then read.
+struct Target {
+  std::string chosen;   // the save dialog's answer
+  std::string message;  // the error box text, to the byte
+  // A file that was there before and must keep its bytes.
+  std::optional<std::pair<std::string, std::string>> untouched;
+  std::string skipReason;  // not empty: this machine cannot make the fault
+};
+
+class FileFaultTest;
+
+struct FaultCase {
+  const char* name;
+  Target (*prepare)(FileFaultTest& test, const std::string& extension);
+  // Runs in a child process whose file size limit is lowered, on a document
+  // many times the limit.
+  bool underSizeLimit = false;
+};
+
+void PrintTo(const FaultCase& fault, std::ostream* out) {
+  *out << fault.name;
+}
+
+class FileFaultTest : public WindowTest,
+                      public ::testing::WithParamInterface<std::tuple<FaultCase, Command>> {
+ public:
+  using WindowTest::Path;
+
+  static void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+  }
+
+  // Marks the file immutable, which refuses writes even to root, and returns
+  // why that failed (empty when it worked). Teardown lifts the mark again.
+  std::string MakeImmutable(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      return std::string("cannot open the file: ") + std::strerror(errno);
+    }
+    int flags = 0;
+    std::string failure;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+      failure = std::string("the file system keeps no file flags: ") + std::strerror(errno);
+    } else {
+      flags |= FS_IMMUTABLE_FL;
+      if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) {
+        failure = std::string("cannot make a file immutable here: ") + std::strerror(errno);
+      } else {
+        immutable_.push_back(path);
+      }
+    }
+    ::close(fd);
+    return failure;
+  }
+
+ protected:
+  void TearDown() override {
+    for (const std::string& path : immutable_) {
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      int flags = 0;
+      if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags &= ~FS_IMMUTABLE_FL;
+        EXPECT_EQ(::ioctl(fd, FS_IOC_SETFLAGS, &flags), 0) << path << ": " << std::strerror(errno);
+      }
+      if (fd >= 0) {
+        ::close(fd);
+      }
+    }
+    WindowTest::TearDown();
+    // A parameterised test's name holds a slash, so the shared fixture's
+    // folder sits inside one more folder of its own; it goes too.
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::error_code ignored;
+    fs::remove(fs::temp_directory_path() / ("trellisk-test-" + std::to_string(getpid()) + "-" +
+                                            name.substr(0, name.find('/'))),
+               ignored);
+  }
+
+  // Fills the form with what a person types, code page characters included,
+  // and adds the entry; returns the entry's bytes.
+  std::string AddEntry() {
+    Form1->Edit1->SetText("mp/keep me");
+    Form1->Edit2->SetText("Caf\xE9 \x80 \"quoted\"");
+    Form1->Edit3->SetText("20");
+    Form1->CheckBox(2)->SetChecked(true);
+    Form1->CheckBox35->SetChecked(false);
+    Form1->CheckBox36->SetChecked(true);
+    const std::string before = Form1->Memo1->Text();
+    Form1->Button1->Click();
+    return Form1->Memo1->Text().substr(before.size());
+  }
+
+  static std::string LargeText() {
+    std::string text;
+    const std::string line = "// " + std::string(61, 'x') + "\r\n";
+    text.reserve(line.size() * kLargeDocumentLines);
+    for (std::size_t i = 0; i < kLargeDocumentLines; ++i) {
+      text += line;
+    }
+    return text;
+  }
+
+  void Run(Command command) {
+    if (command == Command::Save) {
+      Form1->Save1->Click();
+    } else {
+      Form1->Exporttotxt1->Click();
+    }
+  }
+
+  // The failing command, then proof that nothing was lost: the same error
+  // box the program shows, the document as it was, another entry added and a
+  // save somewhere that works. liftFault runs before the recovery.
+  void FailThenRecover(Command command, const Target& target, const std::string& entry,
+                       const std::function<void()>& liftFault) {
+    const std::string text = Form1->Memo1->Text();
+    desktop.saveAnswers.push_back(target.chosen);
+    // As a menu choice arrives from the event loop: inside the handler guard.
+    RunHandler([&] { Run(command); });
+
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    const MessageRequest& box = desktop.messages[0];
+    EXPECT_EQ(box.caption, "Quorlin's Trellisk");
+    EXPECT_EQ(box.type, TMsgDlgType::mtError);
+    EXPECT_EQ(box.buttons, TMsgDlgButtons::mbOK);
+    EXPECT_EQ(box.text, target.message);
+    EXPECT_EQ(Form1->Memo1->Text(), text);
+    EXPECT_TRUE(Form1->Document().Modified());
+    EXPECT_TRUE(Form1->Visible());
+    if (target.untouched) {
+      EXPECT_EQ(ReadFile(target.untouched->first), target.untouched->second);
+    }
+
+    liftFault();
+    Form1->Button1->Click();
+    const std::string more = Form1->Memo1->Text();
+    EXPECT_EQ(more, text + entry);
+    desktop.saveAnswers.push_back(Path("good"));
+    RunHandler([] { Form1->Save1->Click(); });
+    EXPECT_EQ(desktop.messages.size(), 1u) << desktop.messages.back().text;
+    EXPECT_EQ(ReadFile(Path("good.arena")), more);
+    EXPECT_FALSE(Form1->Document().Modified());
+  }
+
+  // Runs the body in a child process with a lowered file size limit; the
+  // child reports its failures on the shared output and its verdict in its
+  // exit status. The body receives the way to restore the limit.
+  void InChildUnderSizeLimit(const std::function<void(const std::function<void()>&)>& body) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = ::fork();
+    ASSERT_NE(pid, -1) << std::strerror(errno);
+    if (pid == 0) {
+      rlimit original{};
+      ::getrlimit(RLIMIT_FSIZE, &original);
+      const rlimit lowered{kFileSizeLimit, original.rlim_max};
+      if (::setrlimit(RLIMIT_FSIZE, &lowered) != 0) {
+        std::fprintf(stderr, "setrlimit: %s\n", std::strerror(errno));
+        std::fflush(stderr);
+        ::_exit(2);
+      }
+      body([&] { ::setrlimit(RLIMIT_FSIZE, &original); });
+      std::fflush(stdout);
+      std::fflush(stderr);
+      ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+
+    int status = 0;
+    pid_t done = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (done == 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      FAIL() << "the child did not finish within a minute";
+    }
+    ASSERT_EQ(done, pid) << std::strerror(errno);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "child killed by " << ::strsignal(WTERMSIG(status));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a check failed in the child (printed above), "
+                                         "2: the limit could not be set";
+  }
+
+ private:
+  std::vector<std::string> immutable_;
+};
+
+Target AbsentFolder(FileFaultTest& test, const std::string& ext) {
+  const std::string chosen = test.Path("missing/maps");
+  return {chosen, CannotCreate(chosen + ext, "No such file or directory"), {}, {}};
+}
+
+Target NameIsAFolder(FileFaultTest& test, const std::string& ext) {
+  fs::create_directory(test.Path("maps" + ext));
+  const std::string chosen = test.Path("maps");
+  return {chosen, CannotCreate(chosen + ext, "Is a directory"), {}, {}};
+}
+
+Target ParentIsAFile(FileFaultTest& test, const std::string& ext) {
+  FileFaultTest::WriteFile(test.Path("plain"), "x");
+  const std::string chosen = test.Path("plain/maps");
+  return {chosen, CannotCreate(chosen + ext, "Not a directory"), {}, {}};
+}
+
+Target NameTooLong(FileFaultTest& test, const std::string& ext) {
+  const std::string chosen = test.Path(std::string(300, 'n'));
+  return {chosen, CannotCreate(chosen + ext, "File name too long"), {}, {}};
+}
+
+Target DiskFull(FileFaultTest& test, const std::string& ext) {
+  if (!fs::exists("/dev/full")) {
+    return {{}, {}, {}, "this system has no /dev/full"};
+  }
+  fs::create_symlink("/dev/full", test.Path("maps" + ext));
+  return {test.Path("maps"), "Stream write error.", {}, {}};
+}
+
+Target SizeLimit(FileFaultTest& test, const std::string&) {
+  return {test.Path("maps"), "Stream write error.", {}, {}};
+}
+
+Target ReadOnlyFile(FileFaultTest& test, const std::string& ext) {
+  const std::string chosen = test.Path("maps");
+  const std::string old = "{\r\nold entry\r\n}\r\n";
+  FileFaultTest::WriteFile(chosen + ext, old);
+  std::string failure = test.MakeImmutable(chosen + ext);
+  if (!failure.empty()) {
+    return {{}, {}, {}, "no read-only file that holds for every user: " + failure};
+  }
+  return {chosen, CannotCreate(chosen + ext, "Operation not permitted"), {{chosen + ext, old}}, {}};
+}
+
+const FaultCase kFaults[] = {
+    {"FolderDoesNotExist", AbsentFolder},
+    {"PathIsAFolder", NameIsAFolder},
+    {"ParentIsAFile", ParentIsAFile},
+    {"NameTooLong", NameTooLong},
+    {"DiskFull", DiskFull},
+    {"FileSizeLimitMidWrite", SizeLimit, true},
+    {"ReadOnlyFile", ReadOnlyFile},
+};
+
+TEST_P(FileFaultTest, ShowsTheErrorKeepsTheDocumentAndTheWindowGoesOn) {
+  const FaultCase& fault = std::get<0>(GetParam());
+  const Command command = std::get<1>(GetParam());
+  Form1->Show();
+  if (fault.underSizeLimit) {
+    Form1->Memo1->SetText(LargeText());
+  }
+  const std::string entry = AddEntry();
+  const Target target = fault.prepare(*this, Extension(command));
+  if (!target.skipReason.empty()) {
+    GTEST_SKIP() << target.skipReason;
+  }
+
+  if (!fault.underSizeLimit) {
+    FailThenRecover(command, target, entry, [] {});
+    return;
+  }
+  ASSERT_GT(Form1->Memo1->Text().size(), 10 * kFileSizeLimit);
+  InChildUnderSizeLimit(
+      [&](const std::function<void()>& lift) { FailThenRecover(command, target, entry, lift); });
+  // The limit stopped the write part way, not at the open.
+  EXPECT_EQ(fs::file_size(target.chosen + Extension(command)), kFileSizeLimit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FileFaultTest,
+                         ::testing::Combine(::testing::ValuesIn(kFaults),
+                                            ::testing::Values(Command::Save, Command::Export)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  CommandName(std::get<1>(info.param));
+                         });
+
+}  // namespace
