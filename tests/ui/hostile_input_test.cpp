@@ -13,6 +13,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -110,6 +111,20 @@ class HostileInputTest : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     Form1->Show();
+  }
+
+  void TearDown() override {
+    WindowTest::TearDown();
+    // A parameterised test's name holds a slash, so the shared fixture's
+    // folder sits inside one more folder of its own; it goes too.
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (name.find('/') != std::string::npos) {
+      std::error_code ignored;
+      std::filesystem::remove(
+          std::filesystem::temp_directory_path() /
+              ("trellisk-test-" + std::to_string(getpid()) + "-" + name.substr(0, name.find('/'))),
+          ignored);
+    }
   }
 
   // One key press per character, a surrogate pair included, as a keyboard
