@@ -67,7 +67,7 @@ void ToDocumentBytes(QStringView raw, const std::function<void(std::string_view)
   // document is ever built. A break becomes two bytes, so a piece holds at
   // most twice the units it was made from.
   constexpr std::size_t kPiece = std::size_t(1) << 18;
-  std::string bytes(2 * kPiece + 2, '\0');
+  std::string bytes(2 * std::min<std::size_t>(kPiece, std::size_t(raw.size())) + 2, '\0');
   const char16_t* p = raw.utf16();
   const char16_t* const end = p + raw.size();
   while (p < end) {
@@ -118,12 +118,18 @@ void NormalizeBreaks(QString& text) {
   if (std::none_of(text.cbegin(), text.cend(), IsBreak)) {
     return;
   }
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  for (QChar& c : text) {
-    if (IsBreak(c)) {
-      c = u'\n';
+  // One pass: a CR LF pair shrinks to one '\n', every other break becomes one.
+  QChar* out = text.data();
+  const QChar* in = text.constData();
+  const QChar* const end = in + text.size();
+  while (in < end) {
+    if (*in == u'\r' && in + 1 < end && in[1] == u'\n') {
+      ++in;
     }
+    *out++ = IsBreak(*in) ? QChar(u'\n') : *in;
+    ++in;
   }
+  text.truncate(out - text.constData());
 }
 
 }  // namespace vcl::qt

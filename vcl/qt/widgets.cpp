@@ -237,8 +237,13 @@ class LineValidator final : public QValidator {
   State validate(QString& input, int& pos) const override {
     QString before = input.left(pos);
     QString after = input.mid(pos);
-    const bool cut = FirstLine(before) | FirstLine(after);
-    const bool replaced = SanitizeInPlace(before) | SanitizeInPlace(after);
+    // Both halves are always cleaned, so neither call may be skipped.
+    const bool cutBefore = FirstLine(before);
+    const bool cutAfter = FirstLine(after);
+    const bool replacedBefore = SanitizeInPlace(before);
+    const bool replacedAfter = SanitizeInPlace(after);
+    const bool cut = cutBefore || cutAfter;
+    const bool replaced = replacedBefore || replacedAfter;
     if (cut || replaced) {
       input = before + after;
       pos = int(before.size());
