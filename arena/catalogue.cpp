@@ -50,9 +50,13 @@ constexpr std::array<BotInfo, kBotCount> kBots{{
 
 }  // namespace
 
-std::span<const GameTypeInfo, kGameTypeCount> GameTypes() { return kGameTypes; }
+std::span<const GameTypeInfo, kGameTypeCount> GameTypes() {
+  return kGameTypes;
+}
 
-std::span<const BotInfo, kBotCount> Bots() { return kBots; }
+std::span<const BotInfo, kBotCount> Bots() {
+  return kBots;
+}
 
 std::vector<std::size_t> BotsOfSide(BotSide side) {
   std::vector<std::size_t> rows;

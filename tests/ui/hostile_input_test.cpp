@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/qt_input.h"
 #include "tests/ui/window_fixture.h"
 #include "vcl/cp1252.h"
 #include "vcl/qt/widgets.h"
@@ -28,9 +29,9 @@ namespace {
 using testing_support::WindowTest;
 using namespace vcl;
 
-QWidget* WidgetOf(const TControl& control) {
-  return qt::WidgetOf(&control.Peer());
-}
+using testing_support::Paste;
+using testing_support::Type;
+using testing_support::WidgetOf;
 
 QLineEdit* LineEditOf(const TEdit& edit) {
   return qobject_cast<QLineEdit*>(WidgetOf(edit));
@@ -111,41 +112,6 @@ class HostileInputTest : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     Form1->Show();
-  }
-
-  void TearDown() override {
-    WindowTest::TearDown();
-    // A parameterised test's name holds a slash, so the shared fixture's
-    // folder sits inside one more folder of its own; it goes too.
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    if (name.find('/') != std::string::npos) {
-      std::error_code ignored;
-      std::filesystem::remove(
-          std::filesystem::temp_directory_path() /
-              ("trellisk-test-" + std::to_string(getpid()) + "-" + name.substr(0, name.find('/'))),
-          ignored);
-    }
-  }
-
-  // One key press per character, a surrogate pair included, as a keyboard
-  // or an input method sends them.
-  static void Type(const TControl& control, const QString& text) {
-    QWidget* widget = WidgetOf(control);
-    widget->setFocus();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      const qsizetype length =
-          text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, length));
-      QApplication::sendEvent(widget, &press);
-      i += length - 1;
-    }
-  }
-
-  static void Paste(const TControl& control, const QString& text) {
-    QGuiApplication::clipboard()->setText(text);
-    QWidget* widget = WidgetOf(control);
-    widget->setFocus();
-    QTest::keySequence(widget, QKeySequence::Paste);
   }
 
   // Add Map, then Save through the dialog; the file must hold what the

@@ -244,7 +244,9 @@ struct CloseCase {
   bool errorShown;
 };
 
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CloseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CloseQueryTest : public WindowTest, public ::testing::WithParamInterface<CloseCase> {};
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/qt_input.h"
 #include "tests/ui/scripted_desktop.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
@@ -24,9 +25,9 @@ using namespace vcl;
 
 namespace {
 
-QWidget* WidgetOf(const TControl& control) {
-  return qt::WidgetOf(&control.Peer());
-}
+using testing_support::Paste;
+using testing_support::Type;
+using testing_support::WidgetOf;
 
 class LayerTest : public ::testing::Test {
  protected:
@@ -48,26 +49,6 @@ class LayerTest : public ::testing::Test {
     control->SetBounds(left, top, width, height);
     control->SetVisible(true);
     return control;
-  }
-
-  // Types into a control the way the keyboard does, one character (a
-  // surrogate pair included) per key press.
-  static void Type(const TControl& control, const QString& text) {
-    QWidget* widget = WidgetOf(control);
-    widget->setFocus();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-      const qsizetype length = text[i].isHighSurrogate() ? 2 : 1;
-      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, length));
-      QApplication::sendEvent(widget, &press);
-      i += length - 1;
-    }
-  }
-
-  static void Paste(const TControl& control, const QString& text) {
-    QGuiApplication::clipboard()->setText(text);
-    QWidget* widget = WidgetOf(control);
-    widget->setFocus();
-    QTest::keySequence(widget, QKeySequence::Paste);
   }
 
   testing_support::ScriptedDesktop desktop;
