@@ -16,6 +16,9 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, peer::MakeForm()) {
 // The controls go first, while the window they sit in still exists.
 TForm::~TForm() {
   DestroyComponents();
+  if (Application != nullptr) {
+    Application->FormDestroyed(this);
+  }
 }
 
 void TForm::SetClientSize(int width, int height) {

@@ -182,6 +182,18 @@ TEST_F(LayerTest, AnErrorInAHandlerIsReportedAndGoesNoFurther) {
   EXPECT_EQ(desktop.messages[0].buttons, TMsgDlgButtons::mbOK);
 }
 
+TEST_F(LayerTest, TheNextWindowMadeAfterTheMainOneIsDestroyedIsTheMainWindow) {
+  TForm* first = nullptr;
+  Application->CreateForm(first);
+  ASSERT_EQ(Application->MainForm(), first);
+  delete first;
+  EXPECT_EQ(Application->MainForm(), nullptr);
+  TForm* next = nullptr;
+  Application->CreateForm(next);
+  EXPECT_EQ(Application->MainForm(), next);
+  delete next;
+}
+
 TEST(ExceptionMessageText, AddsOnePeriodAfterACharacterAboveThePeriod) {
   struct Case {
     const char* message;
