@@ -9,17 +9,13 @@
 
 namespace document {
 
-// Creates the file at path, or empties it when it exists, and writes every
-// byte once, in order. A relative path is taken against the current directory.
-// Throws CreateFileError when the file cannot be opened for writing (nothing is
-// written then) and StreamWriteError when the system does not take all bytes
-// or fails to close the file.
-void WriteWholeFile(const std::string& path, std::string_view bytes);
-
-// The same in pieces, so a large text never has to be held in one string:
-// the constructor creates or empties the file (CreateFileError), Write adds
-// bytes (StreamWriteError) and Finish closes it (StreamWriteError). A writer
-// dropped before Finish closes the file without reporting.
+// Writes a file in pieces, so a large text never has to be held in one
+// string. The constructor creates the file at path, or empties it when it
+// exists (a relative path is taken against the current directory), and throws
+// CreateFileError when it cannot; nothing is written then. Write adds every
+// byte once, in order, and Finish closes the file; both throw
+// StreamWriteError when the system does not take all bytes or fails to close
+// the file. A writer dropped before Finish closes the file without reporting.
 class FileWriter {
  public:
   explicit FileWriter(const std::string& path);

@@ -107,10 +107,4 @@ void FileWriter::Finish() {
   }
 }
 
-void WriteWholeFile(const std::string& path, std::string_view bytes) {
-  FileWriter file(path);
-  file.Write(bytes);
-  file.Finish();
-}
-
 }  // namespace document

@@ -41,12 +41,10 @@ void TControl::SetParent(TWinControl* parent) {
     return;
   }
   if (parent_ != nullptr) {
-    std::erase(parent_->controls_, this);
     std::erase(parent_->tabList_, this);
   }
   parent_ = parent;
   if (parent_ != nullptr) {
-    parent_->controls_.push_back(this);
     if (auto* win = dynamic_cast<TWinControl*>(this)) {
       parent_->tabList_.push_back(win);
     }

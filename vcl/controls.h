@@ -24,7 +24,6 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 using TFont = peer::Font;
 inline constexpr std::uint32_t clBlue = 0x0000FF;
-inline constexpr std::uint32_t clWindowText = 0x000000;
 
 // A component is owned by another and destroyed with it, the last created first.
 class TComponent : public TObject {
@@ -104,7 +103,6 @@ class TWinControl : public TControl {
   void SetTabOrder(int order);
   int TabOrder() const;
   const std::vector<TWinControl*>& TabList() const { return tabList_; }
-  const std::vector<TControl*>& Controls() const { return controls_; }
 
   void SetFocus() { Peer().SetFocus(); }
   bool Focused() const { return Peer().Focused(); }
@@ -114,7 +112,6 @@ class TWinControl : public TControl {
 
  private:
   friend class TControl;
-  std::vector<TControl*> controls_;
   std::vector<TWinControl*> tabList_;
 };
 
