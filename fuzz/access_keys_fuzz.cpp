@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "vcl/access_keys.h"
-#include "vcl/cp1252.h"
+#include "text/cp1252.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ unsigned char Byte(char c) {
 }
 
 bool Eligible(char c) {
-  return vcl::cp1252::IsLetter(Byte(c)) || vcl::cp1252::IsDigit(Byte(c));
+  return cp1252::IsLetter(Byte(c)) || cp1252::IsDigit(Byte(c));
 }
 
 bool Marked(std::string_view caption) {
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (after == before) {
       for (char c : before) {
-        Check(!Eligible(c) || taken[vcl::cp1252::ToUpper(Byte(c))],
+        Check(!Eligible(c) || taken[cp1252::ToUpper(Byte(c))],
               "an item stays unmarked only when none of its letters is free");
       }
       continue;
@@ -92,12 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const char letter = after[at];
     Check(Eligible(letter), "only letters and digits are marked");
-    const unsigned char upper = vcl::cp1252::ToUpper(Byte(letter));
+    const unsigned char upper = cp1252::ToUpper(Byte(letter));
     Check(Byte(vcl::AccessKeyOf(after)) == upper, "AccessKeyOf reads the upper-case letter");
-    Check(vcl::cp1252::ToUpper(upper) == upper, "upper-casing is idempotent");
+    Check(cp1252::ToUpper(upper) == upper, "upper-casing is idempotent");
     Check(!taken[upper], "no letter is given twice on a level");
     for (std::size_t i = 0; i + 1 < at; ++i) {
-      Check(!Eligible(before[i]) || taken[vcl::cp1252::ToUpper(Byte(before[i]))],
+      Check(!Eligible(before[i]) || taken[cp1252::ToUpper(Byte(before[i]))],
             "the first free letter is the one marked");
     }
     taken[upper] = true;

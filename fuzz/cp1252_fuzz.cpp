@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "vcl/cp1252.h"
+#include "text/cp1252.h"
 
 namespace {
 
-using namespace vcl::cp1252;
+using namespace cp1252;
 
 void Check(bool ok, const char* what) {
   if (!ok) {

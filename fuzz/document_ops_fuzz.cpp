@@ -18,7 +18,7 @@
 
 #include "document/arena_document.h"
 #include "ui/main_window.h"
-#include "vcl/cp1252.h"
+#include "text/cp1252.h"
 #include "vcl/forms.h"
 #include "vcl/qt/widgets.h"
 
@@ -100,7 +100,7 @@ std::string TypeAtEnd(std::string_view keys) {
     } else {
       const char typed = Typable(b) ? c : char('a' + b % 26);
       Press(Qt::Key_unknown, Qt::NoModifier,
-            QString(QChar(vcl::cp1252::DecodeByte(static_cast<unsigned char>(typed)))));
+            QString(QChar(cp1252::DecodeByte(static_cast<unsigned char>(typed)))));
       expected += typed;
     }
   }

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "vcl/cp1252.h"
+#include "text/cp1252.h"
 
 namespace vcl {
 namespace {

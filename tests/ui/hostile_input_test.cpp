@@ -21,7 +21,7 @@
 
 #include "tests/support/qt_input.h"
 #include "tests/ui/window_fixture.h"
-#include "vcl/cp1252.h"
+#include "text/cp1252.h"
 #include "vcl/qt/widgets.h"
 
 namespace {

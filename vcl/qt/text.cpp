@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "vcl/cp1252.h"
+#include "text/cp1252.h"
 
 namespace vcl::qt {
 namespace {

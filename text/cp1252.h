@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace vcl::cp1252 {
+namespace cp1252 {
 
 // The five bytes the code page leaves undefined decode to the C1 control with
 // the same number, as the Windows converter does, so every byte round-trips.
@@ -34,4 +34,4 @@ bool IsLetter(unsigned char b);
 bool IsDigit(unsigned char b);
 unsigned char ToUpper(unsigned char b);
 
-}  // namespace vcl::cp1252
+}  // namespace cp1252

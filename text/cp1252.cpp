@@ -1,10 +1,10 @@
-#include "vcl/cp1252.h"
+#include "text/cp1252.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 
-namespace vcl::cp1252 {
+namespace cp1252 {
 namespace {
 
 // Code points of the bytes 0x80 to 0x9F; every other byte is its own code point.
@@ -170,4 +170,4 @@ unsigned char ToUpper(unsigned char b) {
   }
 }
 
-}  // namespace vcl::cp1252
+}  // namespace cp1252

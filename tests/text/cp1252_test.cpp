@@ -1,4 +1,4 @@
-#include "vcl/cp1252.h"
+#include "text/cp1252.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 
 namespace {
 
-using vcl::cp1252::Decode;
-using vcl::cp1252::DecodeByte;
-using vcl::cp1252::Encode;
-using vcl::cp1252::Representable;
-using vcl::cp1252::Sanitize;
+using cp1252::Decode;
+using cp1252::DecodeByte;
+using cp1252::Encode;
+using cp1252::Representable;
+using cp1252::Sanitize;
 
 std::string AllBytes() {
   std::string bytes;
