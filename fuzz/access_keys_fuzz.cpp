@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "vcl/access_keys.h"
 #include "text/cp1252.h"
+#include "vcl/access_keys.h"
 
 namespace {
 

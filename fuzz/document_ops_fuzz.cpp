@@ -17,8 +17,8 @@
 #include <string_view>
 
 #include "document/arena_document.h"
-#include "ui/main_window.h"
 #include "text/cp1252.h"
+#include "ui/main_window.h"
 #include "vcl/forms.h"
 #include "vcl/qt/widgets.h"
 
