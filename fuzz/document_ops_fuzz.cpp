@@ -5,9 +5,6 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,10 +14,10 @@
 #include <string_view>
 
 #include "document/arena_document.h"
+#include "tests/support/input_driver.h"
 #include "text/cp1252.h"
 #include "ui/main_window.h"
 #include "vcl/forms.h"
-#include "vcl/qt/widgets.h"
 
 namespace {
 
@@ -61,15 +58,6 @@ std::string Printable(std::string_view bytes) {
   return shown;
 }
 
-QPlainTextEdit* TextArea() {
-  return qobject_cast<QPlainTextEdit*>(vcl::qt::WidgetOf(&Form1->Memo1->Peer()));
-}
-
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
-  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-  QApplication::sendEvent(TextArea(), &press);
-}
-
 // Characters the code page lacks; the text area turns each into one '?'.
 const char16_t* const kOutside[] = {u"\u0100", u"\u4e2d", u"\u2603",     u"\uFFFD",
                                     u"\u0394", u"\u05D0", u"\U0001F600", u"\u2028"};
@@ -85,22 +73,21 @@ bool Typable(unsigned char b) {
 // Types the keys the bytes stand for at the end of the text area, and
 // returns the bytes the document must gain from them.
 std::string TypeAtEnd(std::string_view keys) {
-  Press(Qt::Key_End, Qt::ControlModifier, {});
+  testing_support::PressKey(*Form1->Memo1, testing_support::Key::End, {.control = true});
   std::string expected;
   for (const char c : keys) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 8) {
-      Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      testing_support::PressKey(*Form1->Memo1, testing_support::Key::Return);
       expected += "\r\n";
     } else if (b < 16) {
       const char16_t* outside = kOutside[b - 8];
-      Press(Qt::Key_unknown, Qt::NoModifier,
-            QString::fromUtf16(outside, std::char_traits<char16_t>::length(outside)));
+      testing_support::Type(*Form1->Memo1, outside);
       expected += '?';
     } else {
       const char typed = Typable(b) ? c : char('a' + b % 26);
-      Press(Qt::Key_unknown, Qt::NoModifier,
-            QString(QChar(cp1252::DecodeByte(static_cast<unsigned char>(typed)))));
+      testing_support::Type(
+          *Form1->Memo1, std::u16string(1, cp1252::DecodeByte(static_cast<unsigned char>(typed))));
       expected += typed;
     }
   }
@@ -128,8 +115,7 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 0);
+  testing_support::PrepareBackend();
   // Never destroyed: at exit the toolkit's own globals go first, and windows
   // torn down after them would crash. vcl::Application keeps it reachable.
   auto* application = new vcl::TApplication;
@@ -180,8 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (text.empty()) {
           break;
         }
-        Press(Qt::Key_End, Qt::ControlModifier, {});
-        Press(Qt::Key_Backspace, Qt::NoModifier, {});
+        testing_support::PressKey(*Form1->Memo1, testing_support::Key::End, {.control = true});
+        testing_support::PressKey(*Form1->Memo1, testing_support::Key::Backspace);
         // A line break is one character in the text area: both bytes go.
         text.resize(text.size() - (text.ends_with("\r\n") ? 2 : 1));
         plain = std::make_unique<document::TextDocument>(text);

@@ -203,14 +203,14 @@ void TForm1::Save1Click(TObject*) {
   if (!SaveDialog1->Execute()) {
     return;
   }
-  document::SaveDocument(Document(), SaveDialog1->FileName());
+  document::SaveDocument(Document(), SaveDialog1->FileName().string());
 }
 
 void TForm1::Exporttotxt1Click(TObject*) {
   if (!SaveDialog2->Execute()) {
     return;
   }
-  document::ExportDocument(Document(), SaveDialog2->FileName());
+  document::ExportDocument(Document(), SaveDialog2->FileName().string());
 }
 
 void TForm1::Exit1Click(TObject*) {

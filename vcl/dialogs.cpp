@@ -22,20 +22,23 @@ void SetDesktop(TDesktop* desktop) {
 }
 
 bool TSaveDialog::Execute() {
-  std::optional<std::string> chosen = Desktop().ExecuteSaveDialog(fileName_);
+  std::optional<std::filesystem::path> chosen = Desktop().ExecuteSaveDialog(fileName_);
   if (!chosen) {
     return false;
   }
   fileName_ = std::move(*chosen);
-  if (const auto slash = fileName_.rfind('/'); slash != std::string::npos) {
-    peer::ChangeDirectory(slash == 0 ? std::string("/") : fileName_.substr(0, slash));
+  // The system's own dialogs leave the accepted file's folder as the current
+  // directory; a folder that cannot be entered leaves it where it was.
+  if (const std::filesystem::path folder = fileName_.parent_path(); !folder.empty()) {
+    std::error_code ignored;
+    std::filesystem::current_path(folder, ignored);
   }
   return true;
 }
 
 TModalResult MessageDlg(std::string_view text, std::string_view caption) {
-  return Desktop().MessageBox({std::string(text), std::string(caption), TMsgDlgType::mtConfirmation,
-                               TMsgDlgButtons::mbYesNoCancel});
+  return Desktop().ShowMessageBox({std::string(text), std::string(caption),
+                                   TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNoCancel});
 }
 
 }  // namespace vcl

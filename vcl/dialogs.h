@@ -4,6 +4,7 @@
 // dialog, message boxes and the shell. They all go through one replaceable
 // desktop, real by default; window tests put a scripted one in its place.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,10 +32,11 @@ class TDesktop {
   virtual ~TDesktop() = default;
   // Asks for a file name to save to, offering `offered` (empty: nothing).
   // Returns the accepted full path, or nothing when the person cancels.
-  virtual std::optional<std::string> ExecuteSaveDialog(const std::string& offered) = 0;
+  virtual std::optional<std::filesystem::path> ExecuteSaveDialog(
+      const std::filesystem::path& offered) = 0;
   // A modal box centred on the screen. Escape or closing it answers Cancel
   // (OK for a box that has no Cancel).
-  virtual TModalResult MessageBox(const MessageRequest& request) = 0;
+  virtual TModalResult ShowMessageBox(const MessageRequest& request) = 0;
   // Asks the desktop to open a file (relative names are taken from the
   // current directory) or an address. What happens then is the desktop's affair.
   virtual void ShellOpen(const std::string& target, TForm* owner) = 0;
@@ -50,11 +52,11 @@ class TSaveDialog : public TComponent {
  public:
   using TComponent::TComponent;
   bool Execute();
-  const std::string& FileName() const { return fileName_; }
-  void SetFileName(std::string_view name) { fileName_ = name; }
+  const std::filesystem::path& FileName() const { return fileName_; }
+  void SetFileName(const std::filesystem::path& name) { fileName_ = name; }
 
  private:
-  std::string fileName_;
+  std::filesystem::path fileName_;
 };
 
 // The confirmation box that Yes/No/Cancel questions use.

@@ -146,7 +146,7 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-  Desktop().MessageBox(
+  Desktop().ShowMessageBox(
       {ExceptionMessageText(error.what()), title_, TMsgDlgType::mtError, TMsgDlgButtons::mbOK});
 }
 

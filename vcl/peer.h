@@ -1,9 +1,27 @@
 #pragma once
 
-// The face a toolkit backend shows the form layer. Each public control holds
-// one peer made by the backend's factory functions below; a backend supplies
-// every one of them, so a missing piece fails to build instead of silently
-// doing nothing. Nothing here names a toolkit or an operating-system type.
+// The face a toolkit backend shows the form layer, and the whole of what a
+// backend must do. Each public control holds one peer made by the backend's
+// factory functions below; a backend supplies every one of them, so a missing
+// piece fails to build instead of silently doing nothing. Nothing here names a
+// toolkit or an operating-system type.
+//
+// Rules every backend keeps (the layer's contract tests hold each backend to
+// them through its input driver):
+// - Text crosses this face as code page 1252 bytes (text/cp1252.h). Controls
+//   hold what the person sees; a character outside the code page that is
+//   typed, pasted, dropped or composed becomes "?" as it enters, so what a
+//   control shows is exactly what the layer reads back. Only text a control
+//   would insert is converted: a key pressed with Ctrl or Alt held is a
+//   command (copy, select all, an access letter) and goes to the control's
+//   own handling untouched.
+// - Geometry is in pixels at 96 dpi; the backend scales it to the screen.
+// - Events are reported for what the person does, and only where a rule
+//   below says so for what code does. No event handler's exception ever
+//   reaches the backend: the layer runs handlers inside RunHandler.
+// - Every backend builds the same way: its folder under vcl/ holds a
+//   CMakeLists.txt that adds its sources to the layer's target and makes the
+//   input driver of tests/support/input_driver.h for the tests.
 
 #include <cstdint>
 #include <functional>
@@ -23,19 +41,27 @@ struct Font {
   std::string name;
   int height = -11;  // negative: character height in pixels at 96 dpi
   bool bold = false;
-  bool underline = false;
-  std::uint32_t color = 0;  // 0xRRGGBB
+  // 0xRRGGBB. 0 is not black but "no colour of its own": the control draws
+  // its text in the system's colour for that kind of control.
+  std::uint32_t color = 0;
 };
 
 // Events a peer reports. The form layer implements these and runs the
 // person's handlers from them.
 class ControlEvents {
  public:
+  // A click, Space or Enter on a button or check box, a click on a label, a
+  // chosen menu item. Never for a state set from code.
   virtual void PeerClicked() {}
+  // Every change of an edit's or a memo's text, by the person or by code
+  // (SetText and Append included), after the change has been made.
   virtual void PeerChanged() {}
-  // A close request from the window manager or the session; return whether
-  // the window may close.
+  // A request to close a window by any means outside the program (title
+  // bar, system menu, Alt+F4, the task bar), or for the application, the end
+  // of the desktop session. Returns whether it may close; the backend then
+  // neither hides nor destroys anything itself.
   virtual bool PeerCloseRequested() { return true; }
+  // A menu level is about to open.
   virtual void PeerMenuOpening() {}
 
  protected:
@@ -46,34 +72,52 @@ class Control {
  public:
   virtual ~Control() = default;
   virtual void SetEvents(ControlEvents& events) = 0;
+  // The control sits inside parent's client area (nullptr: nowhere yet).
   virtual void SetParent(Control* parent) = 0;
+  // Left and top within the parent's client area; for a form, ignored.
   virtual void SetBounds(int left, int top, int width, int height) = 0;
   virtual void SetVisible(bool visible) = 0;
+  // For a control: its own flag, as last set (true from the start), whether
+  // or not its window is on the screen. For a form: see Form.
   virtual bool Visible() const = 0;
   virtual void SetFont(const Font& font) = 0;
   virtual void SetCaption(std::string_view caption) = 0;
   virtual std::string Caption() const = 0;
+  // The pop-up text shown when the pointer rests on the control; show false
+  // means the control shows none, whatever the window's setting.
   virtual void SetHint(std::string_view hint, bool show) = 0;
   virtual void SetFocus() = 0;
+  // Whether this control is its window's focused control: the one that has
+  // the keyboard focus, or will have it when its window is next active.
   virtual bool Focused() const = 0;
 };
 
+// A single-line input. It takes text of any length and never holds a line
+// break: text typed or pasted with line breaks keeps what stands before the
+// first one, and what stood after the caret stays where it was.
 class Edit : public Control {
  public:
   virtual std::string Text() const = 0;
   virtual void SetText(std::string_view text) = 0;
 };
 
+// A multi-line text area, no word wrap, both scroll bars. Its line break is
+// CR LF: Enter (with or without Shift) inserts one, and every pasted line
+// break (CR, LF, CR LF, U+2028, U+2029) becomes one. Tab moves the focus on.
 class Memo : public Control {
  public:
-  virtual std::string Text() const = 0;
+  // The whole text in order, in pieces of bounded size, so a large document
+  // can be written out without a second whole copy.
   virtual void ReadText(const std::function<void(std::string_view)>& sink) const = 0;
   virtual void SetText(std::string_view text) = 0;
+  // Adds the bytes at the end; costs what the added text costs, whatever the
+  // size of the text already held.
   virtual void Append(std::string_view text) = 0;
   virtual bool Empty() const = 0;
   virtual bool EndsWithLineBreak() const = 0;
 };
 
+// A click or Space toggles the box and then reports PeerClicked.
 class CheckBox : public Control {
  public:
   virtual bool Checked() const = 0;
@@ -93,6 +137,7 @@ class Image : public Control {
   virtual void SetPicturePng(std::span<const unsigned char> png) = 0;
 };
 
+// Plain text, top-left aligned, that reports clicks.
 class Label : public Control {
  public:
   virtual void SetHandCursor(bool hand) = 0;
@@ -106,6 +151,7 @@ class MenuItem {
  public:
   virtual ~MenuItem() = default;
   virtual void SetEvents(ControlEvents& events) = 0;
+  // "&" marks the next character as the access letter; "&&" is an "&".
   virtual void SetCaption(std::string_view caption) = 0;
   virtual void SetSeparator(bool separator) = 0;
   virtual void SetVisible(bool visible) = 0;
@@ -125,27 +171,42 @@ struct FormStyle {
   bool stayOnTop = false;
 };
 
+// A top-level window: title bar, a menu bar when it has one, and a client
+// area of fixed size that the person cannot resize. Visible() is whether the
+// window is shown, minimised or not; Focused() whether it is the active window.
 class Form : public Control {
  public:
+  // The client area, below the menu bar.
   virtual void SetClientSize(int width, int height) = 0;
+  // Places the window's outer frame (title bar and border included) with its
+  // top-left corner at this screen position.
   virtual void SetPosition(int left, int top) = 0;
+  // The outer frame on the screen now, or where it will be when shown.
   virtual FrameRect Frame() const = 0;
+  // The size of the outer frame this window has around a client area of the
+  // given size, with its style and menu bar (left and top are 0).
   virtual FrameRect FrameOf(int clientWidth, int clientHeight) const = 0;
   virtual void SetStyle(const FormStyle& style) = 0;
   virtual void SetIconPng(std::span<const unsigned char> png) = 0;
   virtual void SetMenu(MenuBar& menu) = 0;
-  // Keyboard focus moves through these in order.
+  // Tab and Shift+Tab move the keyboard focus through these in order, round.
   virtual void SetTabChain(const std::vector<Control*>& chain) = 0;
+  // Shows the window; one that is minimised or behind others is restored,
+  // raised and activated.
   virtual void Show() = 0;
   virtual void Hide() = 0;
 };
 
+// The toolkit for the whole program: made once, before any window.
 class Application {
  public:
   virtual ~Application() = default;
+  // PeerCloseRequested asks whether the desktop session may end.
   virtual void SetEvents(ControlEvents& events) = 0;
+  // Delivers events until Quit.
   virtual void Run() = 0;
   virtual void Quit() = 0;
+  // Delivers the events waiting now, then returns.
   virtual void ProcessEvents() = 0;
 };
 
@@ -162,7 +223,6 @@ std::unique_ptr<Control> MakeButton();
 std::unique_ptr<Image> MakeImage();
 std::unique_ptr<MenuBar> MakeMenuBar();
 std::unique_ptr<MenuItem> MakeMenuItem();
-void ChangeDirectory(const std::string& folder);
 // The real save dialog, message boxes and shell.
 std::unique_ptr<TDesktop> MakeDesktop();
 

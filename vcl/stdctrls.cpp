@@ -21,6 +21,12 @@ TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, peer::MakeEdit()) {}
 
 TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, peer::MakeMemo()) {}
 
+std::string TMemo::Text() const {
+  std::string text;
+  ReadText([&text](std::string_view piece) { text.append(piece); });
+  return text;
+}
+
 // Changes made by code arrive here inside the handler that made them; the
 // guard then reports an error of OnChange without unwinding that handler.
 void TMemo::PeerChanged() {

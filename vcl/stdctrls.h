@@ -36,7 +36,7 @@ class TMemo : public TWinControl {
  public:
   explicit TMemo(TComponent* AOwner);
 
-  std::string Text() const { return PeerAs<peer::Memo>().Text(); }
+  std::string Text() const;
   // The text in pieces, for writing a large document without one big copy.
   void ReadText(const std::function<void(std::string_view)>& sink) const {
     PeerAs<peer::Memo>().ReadText(sink);

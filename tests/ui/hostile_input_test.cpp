@@ -4,13 +4,6 @@
 // crash or hang, and a save must write exactly what the window shows.
 
 #include <gtest/gtest.h>
-#include <QApplication>
-#include <QClipboard>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,59 +12,33 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/qt_input.h"
+#include "tests/support/input_driver.h"
 #include "tests/ui/window_fixture.h"
 #include "text/cp1252.h"
-#include "vcl/qt/widgets.h"
 
 namespace {
 
 using testing_support::WindowTest;
 using namespace vcl;
 
+using testing_support::Key;
 using testing_support::Paste;
+using testing_support::PressKey;
 using testing_support::Type;
-using testing_support::WidgetOf;
 
-QLineEdit* LineEditOf(const TEdit& edit) {
-  return qobject_cast<QLineEdit*>(WidgetOf(edit));
-}
-
-QPlainTextEdit* TextAreaOf(const TMemo& memo) {
-  return qobject_cast<QPlainTextEdit*>(WidgetOf(memo));
-}
-
-// Text as the person sees it, in the bytes a file would hold. A character the
-// code page lacks would be saved as something other than what shows, so it
-// fails the test instead of being converted.
-std::string CodePageBytes(const QString& shown) {
-  for (const QChar c : shown) {
-    if (c.isSurrogate() || !cp1252::Representable(c.unicode())) {
-      ADD_FAILURE() << "the window shows U+" << std::hex << int(c.unicode())
+// Text as the person sees it, in the bytes a file would hold, line breaks as
+// CR LF. A character the code page lacks would be saved as something other
+// than what shows, so it fails the test instead of being converted.
+std::string Shown(const TControl& control) {
+  const std::u16string shown = testing_support::Shown(control);
+  for (const char16_t c : shown) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || !cp1252::Representable(c)) {
+      ADD_FAILURE() << "the window shows U+" << std::hex << int(c)
                     << ", which no code page 1252 file can hold";
       break;
     }
   }
-  return cp1252::Encode(std::u16string_view(reinterpret_cast<const char16_t*>(shown.utf16()),
-                                            std::size_t(shown.size())));
-}
-
-std::string Shown(const TEdit& edit) {
-  return CodePageBytes(LineEditOf(edit)->text());
-}
-
-// The text area's paragraphs as shown, joined by the file's CR LF.
-std::string Shown(const TMemo& memo) {
-  const QTextDocument* doc = TextAreaOf(memo)->document();
-  QString text;
-  text.reserve(doc->characterCount() + doc->blockCount());
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-    if (block != doc->begin()) {
-      text += QStringLiteral("\r\n");
-    }
-    text += block.text();
-  }
-  return CodePageBytes(text);
+  return cp1252::Encode(shown);
 }
 
 // Large files are read in one piece; a character at a time takes seconds.
@@ -117,7 +84,7 @@ class HostileInputTest : public WindowTest {
   // Add Map, then Save through the dialog; the file must hold what the
   // window shows, and no line of it may hide a CR or LF.
   std::string AddAndSave() {
-    QTest::mouseClick(WidgetOf(*Form1->Button1), Qt::LeftButton);
+    testing_support::Click(*Form1->Button1);
     Application->ProcessMessages();
     desktop.saveAnswers.push_back(Path("maps"));
     RunHandler([] { Form1->Save1->Click(); });
@@ -150,21 +117,21 @@ class HostileInputTest : public WindowTest {
 
 // Code page text of the given length, with the page's own letters and marks
 // that a careless conversion would lose.
-QString PageText(qsizetype length) {
-  const QString pattern = QStringLiteral("abc \u00e9\u20ac\u00a0\"q\" \u0160\u2026\u00ff/19 ");
-  QString text;
-  text.reserve(length);
+std::u16string PageText(std::size_t length) {
+  const std::u16string pattern = u"abc \u00e9\u20ac\u00a0\"q\" \u0160\u2026\u00ff/19 ";
+  std::u16string text;
+  text.reserve(length + pattern.size());
   while (text.size() < length) {
     text += pattern;
   }
-  text.truncate(length);
+  text.resize(length);
   return text;
 }
 
 TEST_F(HostileInputTest, AMegabytePastedIntoAnInputReachesTheEntryWhole) {
-  const QString megabyte = PageText(1 << 20);
+  const std::u16string megabyte = PageText(1 << 20);
   Paste(*Form1->Edit2, megabyte);
-  EXPECT_EQ(LineEditOf(*Form1->Edit2)->text(), megabyte);
+  EXPECT_TRUE(testing_support::Shown(*Form1->Edit2) == megabyte);
 
   const std::string saved = AddAndSave();
   ExpectEntryCarriesTheInputs(saved);
@@ -173,19 +140,19 @@ TEST_F(HostileInputTest, AMegabytePastedIntoAnInputReachesTheEntryWhole) {
 
 TEST_F(HostileInputTest, AFiftyMegabyteDocumentPastedIntoTheTextAreaIsSavedAsShown) {
   // Lines of 500 characters, each with one character outside the page.
-  constexpr qsizetype kLines = 100'000;
-  const QString line = PageText(497) + QStringLiteral("\u4e2d") + QStringLiteral("\r\n");
-  QString document;
+  constexpr std::size_t kLines = 100'000;
+  const std::u16string line = PageText(497) + u"\u4e2d\r\n";
+  std::u16string document;
   document.reserve(line.size() * kLines);
-  for (qsizetype i = 0; i < kLines; ++i) {
+  for (std::size_t i = 0; i < kLines; ++i) {
     document += line;
   }
   Paste(*Form1->Memo1, document);
-  ASSERT_EQ(TextAreaOf(*Form1->Memo1)->document()->blockCount(), kLines + 1);
 
   const std::string before = Shown(*Form1->Memo1);
-  ASSERT_EQ(before.size(), std::size_t(document.size()));
-  EXPECT_EQ(before.substr(0, 500), CodePageBytes(PageText(497)) + "?\r\n");
+  ASSERT_EQ(before.size(), document.size());
+  EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), std::ptrdiff_t(kLines));
+  EXPECT_EQ(before.substr(0, 500), cp1252::Encode(PageText(497)) + "?\r\n");
   EXPECT_TRUE(Form1->Document().Modified());
 
   const std::string saved = AddAndSave();
@@ -197,18 +164,17 @@ TEST_F(HostileInputTest, AFiftyMegabyteDocumentPastedIntoTheTextAreaIsSavedAsSho
 // every input and into the document.
 struct Hostile {
   const char* name;
-  QString text;
+  std::u16string text;
 };
 
 const Hostile kHostile[] = {
-    {"OutsideThePage",
-     QStringLiteral("\u4e2d\u0100\uFFFD\uFEFF") + QString::fromUcs4(U"\U0001F600")},
-    {"LoneSurrogates", QString(QChar(0xD800)) + "x" + QChar(0xDC00)},
-    {"NulAndControls", QString::fromUtf16(u"a\0b\x01\x07\x08\t\x0B\x0C\x1B\x7F", 12)},
-    {"C1Controls", QStringLiteral("\u0080\u0081\u0085\u008D\u009F")},
-    {"FormatAndBidi", QStringLiteral("\u00AD\u200B\u200E\u202E\u2066")},
-    {"TextObjectMarkers", QStringLiteral("\uFFFC\uFDD0\uFDD1\uFDEF")},
-    {"DoubleQuotes", QStringLiteral("\"\"x\"\"\" \"")},
+    {"OutsideThePage", u"\u4e2d\u0100\uFFFD\uFEFF\U0001F600"},
+    {"LoneSurrogates", std::u16string{char16_t(0xD800), u'x', char16_t(0xDC00)}},
+    {"NulAndControls", std::u16string(u"a\0b\x01\x07\x08\t\x0B\x0C\x1B\x7F", 12)},
+    {"C1Controls", u"\u0080\u0081\u0085\u008D\u009F"},
+    {"FormatAndBidi", u"\u00AD\u200B\u200E\u202E\u2066"},
+    {"TextObjectMarkers", u"\uFFFC\uFDD0\uFDD1\uFDEF"},
+    {"DoubleQuotes", u"\"\"x\"\"\" \""},
 };
 
 void PrintTo(const Hostile& hostile, std::ostream* out) {
@@ -218,7 +184,7 @@ void PrintTo(const Hostile& hostile, std::ostream* out) {
 class HostileTextTest : public HostileInputTest, public ::testing::WithParamInterface<Hostile> {};
 
 TEST_P(HostileTextTest, TypedAndPastedEverywhereIsSavedExactlyAsShown) {
-  const QString& text = GetParam().text;
+  const std::u16string& text = GetParam().text;
   for (TEdit* edit : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) {
     Type(*edit, text);
     Paste(*edit, text);
@@ -233,7 +199,7 @@ TEST_P(HostileTextTest, TypedAndPastedEverywhereIsSavedExactlyAsShown) {
 // Characters outside the page show as the '?' that will be saved, one per
 // character; quotes go into the entry exactly as typed, unescaped.
 TEST_F(HostileInputTest, OutsideThePageShowsAsQuestionMarksAndQuotesStayAsTyped) {
-  const QString outside = kHostile[0].text;
+  const std::u16string outside = kHostile[0].text;
   Type(*Form1->Edit1, outside);
   Paste(*Form1->Edit1, outside);
   Type(*Form1->Memo1, outside);
@@ -241,8 +207,8 @@ TEST_F(HostileInputTest, OutsideThePageShowsAsQuestionMarksAndQuotesStayAsTyped)
   EXPECT_EQ(Shown(*Form1->Edit1), std::string(10, '?'));
   EXPECT_EQ(Shown(*Form1->Memo1), std::string(10, '?'));
 
-  Type(*Form1->Edit2, "say \"hi\"");
-  Paste(*Form1->Edit2, "\"");
+  Type(*Form1->Edit2, u"say \"hi\"");
+  Paste(*Form1->Edit2, u"\"");
   const std::string saved = AddAndSave();
   EXPECT_NE(saved.find("\r\nlongname      \"say \"hi\"\"\"\r\n"), std::string::npos) << saved;
 }
@@ -253,16 +219,16 @@ INSTANTIATE_TEST_SUITE_P(Characters, HostileTextTest, ::testing::ValuesIn(kHosti
 // Every kind of line break, pasted into a single-line input.
 struct Break {
   const char* name;
-  QString text;
+  std::u16string text;
 };
 
 const Break kBreaks[] = {
-    {"CrLf", QStringLiteral("\r\n")},
-    {"Lf", QStringLiteral("\n")},
-    {"Cr", QStringLiteral("\r")},
-    {"LfCr", QStringLiteral("\n\r")},
-    {"LineSeparator", QStringLiteral("\u2028")},
-    {"ParagraphSeparator", QStringLiteral("\u2029")},
+    {"CrLf", u"\r\n"},
+    {"Lf", u"\n"},
+    {"Cr", u"\r"},
+    {"LfCr", u"\n\r"},
+    {"LineSeparator", u"\u2028"},
+    {"ParagraphSeparator", u"\u2029"},
 };
 
 void PrintTo(const Break& br, std::ostream* out) {
@@ -272,11 +238,11 @@ void PrintTo(const Break& br, std::ostream* out) {
 class PastedBreakTest : public HostileInputTest, public ::testing::WithParamInterface<Break> {};
 
 TEST_P(PastedBreakTest, NeverReachesAnEntryLine) {
-  const QString& br = GetParam().text;
-  Type(*Form1->Edit1, "mp/");
-  Paste(*Form1->Edit1, "one" + br + "two" + br);
-  Paste(*Form1->Edit2, br + "hidden");
-  Paste(*Form1->Edit3, "20" + br + br + "30");
+  const std::u16string& br = GetParam().text;
+  Type(*Form1->Edit1, u"mp/");
+  Paste(*Form1->Edit1, u"one" + br + u"two" + br);
+  Paste(*Form1->Edit2, br + u"hidden");
+  Paste(*Form1->Edit3, u"20" + br + br + u"30");
   // Each input keeps the first line of what was pasted into it.
   EXPECT_EQ(Shown(*Form1->Edit1), "mp/one");
   EXPECT_EQ(Shown(*Form1->Edit2), "");
@@ -291,9 +257,9 @@ TEST_P(PastedBreakTest, NeverReachesAnEntryLine) {
 // A paste keeps its own first line and leaves the text around the caret as
 // it was, as a single-line input on the desktop does.
 TEST_P(PastedBreakTest, KeepsTheTextAfterTheCaret) {
-  Type(*Form1->Edit1, "ab");
-  QTest::keyClick(WidgetOf(*Form1->Edit1), Qt::Key_Left);
-  Paste(*Form1->Edit1, "X" + GetParam().text + "Y");
+  Type(*Form1->Edit1, u"ab");
+  PressKey(*Form1->Edit1, Key::Left);
+  Paste(*Form1->Edit1, u"X" + GetParam().text + u"Y");
   EXPECT_EQ(Shown(*Form1->Edit1), "aXb");
 }
 

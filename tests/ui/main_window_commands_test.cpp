@@ -190,7 +190,7 @@ TEST_F(WindowTest, SaveAndExportRememberTheirOwnNamesAndMoveTheCurrentFolder) {
 
   // Each dialog offered nothing first, then the name it last returned.
   EXPECT_EQ(desktop.offeredNames,
-            (std::vector<std::string>{"", "", Path("a/first"), Path("b/listing")}));
+            (std::vector<std::filesystem::path>{"", "", Path("a/first"), Path("b/listing")}));
   EXPECT_EQ(ReadFile(Path("a/first.arena")), kEmptyEntry + kEmptyEntry);
   EXPECT_EQ(ReadFile(Path("b/listing.txt")), kEmptyEntry + kEmptyEntry + kEmptyEntry);
 }

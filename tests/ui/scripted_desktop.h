@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,14 +25,15 @@ class ScriptedDesktop final : public vcl::TDesktop {
   };
 
   // What the next dialogs answer, in order. Nothing: the dialog is cancelled.
-  std::deque<std::optional<std::string>> saveAnswers;
+  std::deque<std::optional<std::filesystem::path>> saveAnswers;
   std::deque<vcl::TModalResult> messageAnswers;
 
-  std::vector<std::string> offeredNames;
+  std::vector<std::filesystem::path> offeredNames;
   std::vector<vcl::MessageRequest> messages;
   std::vector<ShellRequest> shellRequests;
 
-  std::optional<std::string> ExecuteSaveDialog(const std::string& offered) override {
+  std::optional<std::filesystem::path> ExecuteSaveDialog(
+      const std::filesystem::path& offered) override {
     offeredNames.push_back(offered);
     if (saveAnswers.empty()) {
       ADD_FAILURE() << "a save dialog was shown that the test did not expect";
@@ -42,7 +44,7 @@ class ScriptedDesktop final : public vcl::TDesktop {
     return answer;
   }
 
-  vcl::TModalResult MessageBox(const vcl::MessageRequest& request) override {
+  vcl::TModalResult ShowMessageBox(const vcl::MessageRequest& request) override {
     messages.push_back(request);
     if (request.buttons == vcl::TMsgDlgButtons::mbOK) {
       return vcl::TModalResult::mrOk;

@@ -3,14 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "tests/support/input_driver.h"
 #include "ui/settings.h"
 #include "vcl/forms.h"
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 0);
+  testing_support::PrepareBackend();
   testing::InitGoogleTest(&argc, argv);
   vcl::TApplication application;
   application.Initialize();

@@ -90,7 +90,8 @@ class QtApplication final : public peer::Application {
 
 class QtDesktop final : public TDesktop {
  public:
-  std::optional<std::string> ExecuteSaveDialog(const std::string& offered) override {
+  std::optional<std::filesystem::path> ExecuteSaveDialog(
+      const std::filesystem::path& offered) override {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -102,10 +103,11 @@ class QtDesktop final : public TDesktop {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::nullopt;
     }
-    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+    return std::filesystem::path(
+        QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString());
   }
 
-  TModalResult MessageBox(const MessageRequest& request) override {
+  TModalResult ShowMessageBox(const MessageRequest& request) override {
     QMessageBox box;
     box.setWindowTitle(FromBytes(request.caption));
     box.setText(FromBytes(request.text));

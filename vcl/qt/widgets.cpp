@@ -75,7 +75,6 @@ QFont ToQFont(const peer::Font& font) {
   }
   q.setPixelSize(font.height < 0 ? -font.height : font.height);
   q.setBold(font.bold);
-  q.setUnderline(font.underline);
   return q;
 }
 
@@ -322,11 +321,6 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     Q()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QObject::connect(Q(), &QPlainTextEdit::textChanged, [this] { Events().PeerChanged(); });
   }
-  std::string Text() const override {
-    std::string text;
-    ReadText([&text](std::string_view piece) { text.append(piece); });
-    return text;
-  }
   void ReadText(const std::function<void(std::string_view)>& sink) const override {
     ToDocumentBytes(Q()->document()->toRawText(), sink);
   }
@@ -490,10 +484,6 @@ std::unique_ptr<MenuBar> MakeMenuBar() {
 }
 std::unique_ptr<MenuItem> MakeMenuItem() {
   return std::make_unique<qt::QtMenuItem>();
-}
-
-void ChangeDirectory(const std::string& folder) {
-  QDir::setCurrent(QFile::decodeName(folder.c_str()));
 }
 
 }  // namespace vcl::peer

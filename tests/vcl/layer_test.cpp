@@ -1,12 +1,8 @@
-// What every backend of the form layer must do, checked on the Qt one with
-// real input events: clicks, keys, pastes and the text boundary.
+// What every backend of the form layer must do, checked with real input
+// events through the backend's input driver: clicks, keys, pastes and the
+// text boundary.
 
 #include <gtest/gtest.h>
-#include <QApplication>
-#include <QClipboard>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTest>
 
 #include <cstdlib>
 #include <memory>
@@ -14,20 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/qt_input.h"
+#include "tests/support/input_driver.h"
 #include "tests/ui/scripted_desktop.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
-#include "vcl/qt/widgets.h"
 #include "vcl/stdctrls.h"
 
 using namespace vcl;
 
 namespace {
 
+using testing_support::Click;
+using testing_support::Key;
 using testing_support::Paste;
+using testing_support::PressKey;
+using testing_support::Shown;
 using testing_support::Type;
-using testing_support::WidgetOf;
 
 class LayerTest : public ::testing::Test {
  protected:
@@ -62,7 +60,7 @@ TEST_F(LayerTest, AButtonRunsItsHandlerOncePerClick) {
     EXPECT_EQ(sender, button);
     ++clicks;
   };
-  QTest::mouseClick(WidgetOf(*button), Qt::LeftButton);
+  Click(*button);
   EXPECT_EQ(clicks, 1);
   button->Click();
   EXPECT_EQ(clicks, 2);
@@ -73,10 +71,10 @@ TEST_F(LayerTest, CheckBoxClickHandlerRunsForClicksAndForStateChangesFromCode) {
   std::vector<bool> seen;
   box->OnClick = [&](TObject*) { seen.push_back(box->Checked()); };
 
-  QTest::mouseClick(WidgetOf(*box), Qt::LeftButton, {}, QPoint(5, 8));
+  testing_support::ClickAt(*box, 5, 8);
   box->SetChecked(true);   // already checked: no click
   box->SetChecked(false);  // a change: a click
-  QTest::keyClick(WidgetOf(*box), Qt::Key_Space);
+  PressKey(*box, Key::Space);
   EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
 }
 
@@ -84,7 +82,7 @@ TEST_F(LayerTest, MemoReportsEveryChangeAndLeavesModifiedToItsOwner) {
   auto* memo = Add<TMemo>(10, 10, 200, 100);
   int changes = 0;
   memo->OnChange = [&](TObject*) { ++changes; };
-  Type(*memo, "ab");
+  Type(*memo, u"ab");
   EXPECT_EQ(changes, 2);
   memo->AppendText("\r\nc");
   EXPECT_EQ(changes, 3);
@@ -96,31 +94,33 @@ TEST_F(LayerTest, MemoReportsEveryChangeAndLeavesModifiedToItsOwner) {
 TEST_F(LayerTest, EnterInTheMemoBreaksTheLineWithCrLfAndTabMovesOn) {
   auto* memo = Add<TMemo>(10, 10, 200, 100);
   auto* next = Add<TEdit>(10, 120, 100, 21);
-  Type(*memo, "a");
-  QTest::keyClick(WidgetOf(*memo), Qt::Key_Return);
-  Type(*memo, "b");
-  QTest::keyClick(WidgetOf(*memo), Qt::Key_Return, Qt::ShiftModifier);
-  Type(*memo, "c");
-  QTest::keyClick(WidgetOf(*memo), Qt::Key_Enter, Qt::KeypadModifier);
+  Type(*memo, u"a");
+  PressKey(*memo, Key::Return);
+  Type(*memo, u"b");
+  PressKey(*memo, Key::Return, {.shift = true});
+  Type(*memo, u"c");
+  PressKey(*memo, Key::KeypadEnter);
   EXPECT_EQ(memo->Text(), "a\r\nb\r\nc\r\n");
   EXPECT_TRUE(memo->EndsWithLineBreak());
 
-  QTest::keyClick(WidgetOf(*memo), Qt::Key_Tab);
+  PressKey(*memo, Key::Tab);
   EXPECT_EQ(memo->Text(), "a\r\nb\r\nc\r\n");
   EXPECT_TRUE(next->Focused());
 }
 
 TEST_F(LayerTest, PastedLineBreaksOfEveryKindBecomeCrLf) {
   auto* memo = Add<TMemo>(10, 10, 200, 100);
-  Paste(*memo, QStringLiteral("1\n2\r3\r\n4") + QChar(0x2028) + "5" + QChar(0x2029) + "6");
+  Paste(*memo,
+        u"1\n2\r3\r\n4\u2028"
+        u"5\u2029"
+        u"6");
   EXPECT_EQ(memo->Text(), "1\r\n2\r\n3\r\n4\r\n5\r\n6");
 }
 
 TEST_F(LayerTest, CharactersOutsideTheCodePageBecomeQuestionMarksAsTheyEnter) {
   auto* memo = Add<TMemo>(10, 10, 200, 100);
   auto* edit = Add<TEdit>(10, 120, 200, 21);
-  const QString typed =
-      QStringLiteral("\u00e9\u20ac\u4e2d") + QString::fromUcs4(U"\U0001F600") + "z";
+  const std::u16string typed = u"\u00e9\u20ac\u4e2d\U0001F600z";
   for (TControl* control : {static_cast<TControl*>(memo), static_cast<TControl*>(edit)}) {
     Type(*control, typed);
     Paste(*control, typed);
@@ -128,14 +128,14 @@ TEST_F(LayerTest, CharactersOutsideTheCodePageBecomeQuestionMarksAsTheyEnter) {
   EXPECT_EQ(memo->Text(), "\xE9\x80??z\xE9\x80??z");
   EXPECT_EQ(edit->Text(), "\xE9\x80??z\xE9\x80??z");
   // What the widget shows is what will be saved.
-  EXPECT_EQ(static_cast<QPlainTextEdit*>(WidgetOf(*memo))->toPlainText(),
-            QStringLiteral("\u00e9\u20ac??z\u00e9\u20ac??z"));
+  EXPECT_TRUE(Shown(*memo) == u"\u00e9\u20ac??z\u00e9\u20ac??z");
+  EXPECT_TRUE(Shown(*edit) == u"\u00e9\u20ac??z\u00e9\u20ac??z");
 }
 
 TEST_F(LayerTest, APasteIntoASingleLineInputKeepsItsFirstLine) {
   auto* edit = Add<TEdit>(10, 10, 200, 21);
-  Type(*edit, "map ");
-  Paste(*edit, "one\r\ntwo\nthree");
+  Type(*edit, u"map ");
+  Paste(*edit, u"one\r\ntwo\nthree");
   EXPECT_EQ(edit->Text(), "map one");
 }
 
@@ -174,7 +174,7 @@ TEST_F(LayerTest, MemoTellsWhereItsTextEnds) {
 TEST_F(LayerTest, AnErrorInAHandlerIsReportedAndGoesNoFurther) {
   auto* button = Add<TButton>(10, 10, 80, 25);
   button->OnClick = [](TObject*) { throw std::runtime_error("Stream write error"); };
-  QTest::mouseClick(WidgetOf(*button), Qt::LeftButton);
+  Click(*button);
   ASSERT_EQ(desktop.messages.size(), 1u);
   EXPECT_EQ(desktop.messages[0].text, "Stream write error.");
   EXPECT_EQ(desktop.messages[0].caption, Application->Title());
@@ -221,13 +221,12 @@ TEST_F(LayerTest, ACloseRequestAsksTheFormAndAFailingQueryKeepsItOpen) {
       throw std::runtime_error("no");
     }
   };
-  QWidget* window = WidgetOf(*other)->window();
-  window->close();
+  testing_support::RequestClose(*other);
   EXPECT_TRUE(other->Visible());
-  window->close();
+  testing_support::RequestClose(*other);
   EXPECT_TRUE(other->Visible());
   EXPECT_EQ(desktop.messages.size(), 1u);
-  window->close();
+  testing_support::RequestClose(*other);
   EXPECT_FALSE(other->Visible());
   EXPECT_EQ(asked, 3);
   delete other;
@@ -236,8 +235,7 @@ TEST_F(LayerTest, ACloseRequestAsksTheFormAndAFailingQueryKeepsItOpen) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 0);
+  testing_support::PrepareBackend();
   testing::InitGoogleTest(&argc, argv);
   TApplication application;
   application.Initialize();

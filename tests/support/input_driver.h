@@ -1,0 +1,48 @@
+#pragma once
+
+// Input as a person gives it, for tests that run the form layer on a real
+// backend. Each backend implements these once (vcl/<backend>/test_input.cpp),
+// through its own input path: real mouse and key events, the real clipboard.
+// Tests written against this file hold every backend to the same behaviour.
+
+#include <string>
+#include <string_view>
+
+#include "vcl/controls.h"
+#include "vcl/forms.h"
+
+namespace testing_support {
+
+enum class Key { Return, KeypadEnter, Tab, Space, Left, Right, Home, End, Escape, Backspace };
+
+struct Modifiers {
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
+};
+
+// Sets the process up for the backend before the application starts (for
+// example, no display needed). Every test program's main calls it first.
+void PrepareBackend();
+
+// A left click in the middle of the control.
+void Click(const vcl::TControl& control);
+// A left click at a point of the control, in its own 96-dpi pixels.
+void ClickAt(const vcl::TControl& control, int x, int y);
+void PressKey(const vcl::TControl& control, Key key, Modifiers modifiers = {});
+// The key that produces `text` on the person's keyboard layout, pressed with
+// `modifiers` held: Ctrl with a letter of a layout outside the code page, say.
+void PressTextKey(const vcl::TControl& control, std::u16string_view text, Modifiers modifiers = {});
+// One key press per character (a surrogate pair is one), into the control
+// after giving it the focus.
+void Type(const vcl::TControl& control, std::u16string_view text);
+// Puts text on the clipboard and pastes it into the control with the
+// platform's paste key.
+void Paste(const vcl::TControl& control, std::u16string_view text);
+std::u16string ClipboardText();
+// What the control shows, with every line break as CR LF.
+std::u16string Shown(const vcl::TControl& control);
+// The close button of the window's title bar.
+void RequestClose(const vcl::TForm& form);
+
+}  // namespace testing_support
