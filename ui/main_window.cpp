@@ -52,6 +52,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Memo1 = Place<TMemo>(this, "Memo1", this, 416, 8, 273, 361);
   Memo1->SetFont(ui::kInputFont);
   Memo1->OnChange = Handler(this, &TForm1::Memo1Change);
+  Memo1->SetAccessibleName("Arena document");
   document_ = std::make_unique<ui::MemoDocument>(*Memo1);
 
   CreateMenu();
@@ -70,6 +71,10 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   for (TEdit* edit : {Edit1, Edit2, Edit3}) {
     edit->SetFont(ui::kInputFont);
   }
+  // Screen readers announce each input by the label beside it.
+  Label1->SetFocusControl(Edit1);
+  Label2->SetFocusControl(Edit2);
+  Label3->SetFocusControl(Edit3);
 
   GroupBox2 = Place<TGroupBox>(this, "GroupBox2", this, 8, 128, 401, 201);
   GroupBox2->SetCaption("Bots");

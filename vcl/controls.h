@@ -73,6 +73,10 @@ class TControl : public TComponent, protected peer::ControlEvents {
   void SetShowHint(bool show);
   bool ShowHint() const { return showHint_; }
 
+  // What a screen reader calls the control; labels set it for the control
+  // they stand beside (TLabel::SetFocusControl).
+  void SetAccessibleName(std::string_view name) { peer_->SetAccessibleName(name); }
+
   void SetVisible(bool visible) { peer_->SetVisible(visible); }
   bool Visible() const { return peer_->Visible(); }
 

@@ -86,6 +86,9 @@ class Control {
   // The pop-up text shown when the pointer rests on the control; show false
   // means the control shows none, whatever the window's setting.
   virtual void SetHint(std::string_view hint, bool show) = 0;
+  // The name a screen reader announces for a control whose caption does not
+  // say what it is for (an input beside its label, the document area).
+  virtual void SetAccessibleName(std::string_view name) = 0;
   virtual void SetFocus() = 0;
   // Whether this control is its window's focused control: the one that has
   // the keyboard focus, or will have it when its window is next active.

@@ -13,6 +13,13 @@ void Fire(const TNotifyEvent& event, TObject* sender) {
 
 TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, peer::MakeLabel()) {}
 
+void TLabel::SetFocusControl(TWinControl* control) {
+  focusControl_ = control;
+  if (control != nullptr) {
+    control->SetAccessibleName(Caption());
+  }
+}
+
 void TLabel::PeerClicked() {
   RunHandler([this] { Fire(OnClick, this); });
 }

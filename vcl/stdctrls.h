@@ -15,9 +15,16 @@ class TLabel : public TControl {
   explicit TLabel(TComponent* AOwner);
   TNotifyEvent OnClick;
   void SetHandCursor(bool hand) { PeerAs<peer::Label>().SetHandCursor(hand); }
+  // The control this label names: its caption becomes that control's name
+  // for screen readers.
+  void SetFocusControl(TWinControl* control);
+  TWinControl* FocusControl() const { return focusControl_; }
 
  protected:
   void PeerClicked() override;
+
+ private:
+  TWinControl* focusControl_ = nullptr;
 };
 
 // A single-line input. It takes any text of any length; line breaks and

@@ -120,6 +120,9 @@ class QtControl : public Base, public QtPeer {
   void SetHint(std::string_view hint, bool show) override {
     widget_->setToolTip(show ? FromBytes(hint) : QString());
   }
+  void SetAccessibleName(std::string_view name) override {
+    widget_->setAccessibleName(FromBytes(name));
+  }
   void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
   // The control that has, or will have when its window is active, the focus.
   bool Focused() const override { return widget_->window()->focusWidget() == widget_; }
