@@ -94,8 +94,13 @@ std::string Desktop::Title(WindowId window) const {
 }
 
 std::optional<WindowId> Desktop::ActiveWindow() const {
-  const RunResult active = Run({"xdotool", "getactivewindow"}, env_);
+  RunResult active = Run({"xdotool", "getactivewindow"}, env_);
   if (!active.ok()) {
+    // No window manager keeps _NET_ACTIVE_WINDOW; the program moves the
+    // input focus itself then.
+    active = Run({"xdotool", "getwindowfocus"}, env_);
+  }
+  if (!active.ok() || active.out.empty()) {
     return std::nullopt;
   }
   return std::stoul(active.out);
@@ -117,7 +122,7 @@ FrameExtents Desktop::Extents(WindowId window) const {
   const std::regex pattern(R"(=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+))");
   std::smatch match;
   if (!std::regex_search(text, match, pattern)) {
-    throw std::runtime_error("window " + std::to_string(window) + " has no frame: " + text);
+    return {};
   }
   return {std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), std::stoi(match[4])};
 }
@@ -134,6 +139,10 @@ void Desktop::Click(int x, int y) const {
   // where the pointer went; waiting for the motion would hang when the
   // pointer is already there.
   Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+void Desktop::DoubleClick(int x, int y) const {
+  Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", "2", "1"});
 }
 
 void Desktop::MovePointerAway() const {

@@ -25,7 +25,8 @@ struct Rect {
   int CenterY() const { return y + height / 2; }
 };
 
-// How much the window manager's frame adds on each side of a window.
+// How much the window manager's frame adds on each side of a window: nothing
+// when no window manager framed it, as when the program draws its own frame.
 struct FrameExtents {
   int left = 0;
   int right = 0;
@@ -45,8 +46,10 @@ class Desktop {
   // Until the window is unmapped or destroyed.
   void WaitUntilGone(WindowId window, const std::string& what) const;
   std::string Title(WindowId window) const;
+  // The window with the keyboard: the one the window manager made active, or
+  // on a screen without one, the window that holds the input focus.
   std::optional<WindowId> ActiveWindow() const;
-  // Until the window manager has given the window the keyboard.
+  // Until the window has the keyboard.
   void WaitUntilActive(WindowId window, const std::string& what) const;
 
   // The window's own area, in screen coordinates, without the frame.
@@ -56,6 +59,7 @@ class Desktop {
   Rect Frame(WindowId window) const;
 
   void Click(int x, int y) const;
+  void DoubleClick(int x, int y) const;
   // Parks the pointer in a corner, so no hover effect or tooltip is on screen.
   void MovePointerAway() const;
   // Keys as xdotool names them, e.g. "alt+f", "Return", "ctrl+a"; several

@@ -31,9 +31,9 @@ fs::path MakeScratchFolder(const std::string& purpose) {
 
 void TrelliskTest::SetUp() {
   scratch_ = MakeScratchFolder("e2e");
-  session_ = std::make_unique<XSession>(scratch_ / "display");
+  session_ = std::make_unique<XSession>(scratch_ / "display", Manager());
   desktop_ = std::make_unique<Desktop>(session_->ToolEnvironment());
-  app_ = std::make_unique<Trellisk>(*session_, *desktop_, ProgramUnderTest(),
+  app_ = std::make_unique<Trellisk>(*session_, *desktop_, ProgramLaunch(),
                                     Trellisk::Folders{Work(), scratch_ / "program"});
 }
 

@@ -28,6 +28,11 @@ class TrelliskTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // The screen and the program this test runs: by default the Linux program
+  // on a desktop with a window manager.
+  virtual WindowManager Manager() const { return WindowManager::kOpenbox; }
+  virtual Launch ProgramLaunch() const { return LinuxProgram(ProgramUnderTest()); }
+
   std::filesystem::path Work() const { return scratch_ / "work"; }
   Trellisk& App() { return *app_; }
   const Desktop& Screen() const { return *desktop_; }

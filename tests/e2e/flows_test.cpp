@@ -309,22 +309,10 @@ TEST_P(CloseUnchanged, EndsAtOnceWithoutAQuestion) {
   EXPECT_EQ(DocumentsOnDisk(), std::set<fs::path>{});
 }
 
-std::string NameOf(const ::testing::TestParamInfo<CloseBy>& info) {
-  switch (info.param) {
-    case CloseBy::kExitCommand:
-      return "ExitCommand";
-    case CloseBy::kTitleBarButton:
-      return "TitleBarButton";
-    case CloseBy::kAltF4:
-      return "AltF4";
-  }
-  return "Unknown";
-}
-
 INSTANTIATE_TEST_SUITE_P(WaysToClose, CloseUnchanged,
                          ::testing::Values(CloseBy::kExitCommand, CloseBy::kTitleBarButton,
                                            CloseBy::kAltF4),
-                         NameOf);
+                         [](const auto& info) { return std::string(TestName(info.param)); });
 
 TEST_F(Flows, YesWithTheDialogCancelledKeepsTheWorkThenYesSavesAndCloses) {
   FillMyMap();

@@ -65,13 +65,39 @@ const char* Describe(CloseBy way) {
       return "the title bar's close button";
     case CloseBy::kAltF4:
       return "Alt+F4";
+    case CloseBy::kSystemMenu:
+      return "Close in the system menu";
   }
   return "?";
 }
 
-Trellisk::Trellisk(const XSession& session, const Desktop& desktop, const fs::path& binary,
+std::string WindowsPath(const fs::path& path) {
+  std::string name = "Z:" + fs::absolute(path).string();
+  std::replace(name.begin(), name.end(), '/', '\\');
+  return name;
+}
+
+const char* TestName(CloseBy way) {
+  switch (way) {
+    case CloseBy::kExitCommand:
+      return "ExitCommand";
+    case CloseBy::kTitleBarButton:
+      return "TitleBarButton";
+    case CloseBy::kAltF4:
+      return "AltF4";
+    case CloseBy::kSystemMenu:
+      return "SystemMenu";
+  }
+  return "Unknown";
+}
+
+Launch LinuxProgram(const fs::path& binary) {
+  return {Platform::kLinux, {binary.string()}, {}};
+}
+
+Trellisk::Trellisk(const XSession& session, const Desktop& desktop, const Launch& launch,
                    const Folders& folders)
-    : desktop_(desktop), scratch_(folders.scratch) {
+    : desktop_(desktop), platform_(launch.platform), scratch_(folders.scratch) {
   const fs::path home = folders.scratch / "home";
   const fs::path runtime = folders.scratch / "runtime";
   fs::create_directories(home / ".config");
@@ -82,17 +108,19 @@ Trellisk::Trellisk(const XSession& session, const Desktop& desktop, const fs::pa
 
   // Only what a desktop session would set, so nothing of the machine's
   // settings (style, scaling, platform) reaches the program.
+  Environment env = {{"PATH", Variable("PATH")},
+                     {"DISPLAY", session.Display()},
+                     {"HOME", home.string()},
+                     {"XDG_RUNTIME_DIR", runtime.string()},
+                     {"XDG_CONFIG_HOME", (home / ".config").string()},
+                     {"XDG_CACHE_HOME", (home / ".cache").string()},
+                     {"XDG_DATA_HOME", (home / ".local/share").string()},
+                     {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
+                     {"LANG", "C.UTF-8"}};
+  env.insert(launch.env.begin(), launch.env.end());
   process_ = std::make_unique<ChildProcess>(ChildProcess::Options{
-      .argv = {binary.string()},
-      .env = {{"PATH", Variable("PATH")},
-              {"DISPLAY", session.Display()},
-              {"HOME", home.string()},
-              {"XDG_RUNTIME_DIR", runtime.string()},
-              {"XDG_CONFIG_HOME", (home / ".config").string()},
-              {"XDG_CACHE_HOME", (home / ".cache").string()},
-              {"XDG_DATA_HOME", (home / ".local/share").string()},
-              {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
-              {"LANG", "C.UTF-8"}},
+      .argv = launch.argv,
+      .env = env,
       .cwd = folders.work,
       .log = folders.scratch / "trellisk.log",
   });
@@ -118,11 +146,10 @@ Trellisk::Trellisk(const XSession& session, const Desktop& desktop, const fs::pa
   main_ = *found;
 }
 
-Rect Trellisk::ClientArea() const {
-  // The menu bar takes the top of the window; the client area is the rest.
-  const Rect window = desktop_.Area(main_);
-  return {window.x, window.y + window.height - layout::kClientHeight, window.width,
-          layout::kClientHeight};
+Rect Trellisk::ClientAreaOf(WindowId window, int width, int height) const {
+  const Rect area = desktop_.Area(window);
+  const int border = (area.width - width) / 2;
+  return {area.x + border, area.y + area.height - border - height, width, height};
 }
 
 void Trellisk::Click(const Rect& control) const {
@@ -166,11 +193,25 @@ void Trellisk::MenuCommand(char menu, char item) const {
   desktop_.Key(std::string(1, item));
 }
 
+std::string Trellisk::DialogName(const fs::path& path) const {
+  switch (platform_) {
+    case Platform::kLinux:
+      return path.string();
+    case Platform::kWine:
+      return WindowsPath(path);
+  }
+  return path.string();
+}
+
 void Trellisk::ChooseInSaveDialog(const fs::path& name) const {
   const WindowId dialog = desktop_.WaitForWindow("^Save As$");
   desktop_.WaitUntilActive(dialog, "the file dialog");
-  // The file name field has the keyboard when the dialog opens.
-  desktop_.Type(name.string());
+  // The file name field has the keyboard when the dialog opens; it may offer
+  // the name chosen last time, which a person selects and types over.
+  if (platform_ == Platform::kWine) {
+    desktop_.Key("ctrl+a");
+  }
+  desktop_.Type(DialogName(name));
   desktop_.Key("Return");
   desktop_.WaitUntilGone(dialog, "the file dialog");
 }
@@ -218,15 +259,33 @@ void Trellisk::Close(CloseBy way) const {
       MenuCommand('f', 'x');
       return;
     case CloseBy::kAltF4:
-      // The window manager binds Alt+F4 and closes the active window.
+      // The window manager, or under Wine the program's own frame, takes
+      // Alt+F4 as closing the active window.
       FocusMainWindow();
       desktop_.Key("alt+F4");
+      return;
+    case CloseBy::kSystemMenu:
+      // Alt+Space opens the menu of the window's title bar; C is its Close.
+      FocusMainWindow();
+      desktop_.Key("alt+space");
+      desktop_.Key("c");
       return;
     case CloseBy::kTitleBarButton: {
       // The close button is the last one at the right end of the title bar.
       const Rect window = desktop_.Area(main_);
-      const FrameExtents frame = desktop_.Extents(main_);
-      desktop_.Click(window.x + window.width + frame.right - 11, window.y - frame.top / 2);
+      switch (platform_) {
+        case Platform::kLinux: {
+          const FrameExtents frame = desktop_.Extents(main_);
+          desktop_.Click(window.x + window.width + frame.right - 11, window.y - frame.top / 2);
+          return;
+        }
+        case Platform::kWine: {
+          // Inside the border, a button 16 pixels wide in a title bar 18 high.
+          const int border = (window.width - layout::kClientWidth) / 2;
+          desktop_.Click(window.x + window.width - border - 10, window.y + border + 9);
+          return;
+        }
+      }
       return;
     }
   }

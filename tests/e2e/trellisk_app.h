@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "desktop.h"
 #include "process.h"
@@ -58,11 +59,33 @@ inline constexpr Rect kAboutOk{160, 96, 81, 25};
 inline constexpr const char* kMainTitle = "Quorlin's Trellisk";
 
 // Ways a person closes the main window.
-enum class CloseBy { kExitCommand, kTitleBarButton, kAltF4 };
+enum class CloseBy { kExitCommand, kTitleBarButton, kAltF4, kSystemMenu };
 const char* Describe(CloseBy way);
+// The same as a name for a parameterised test.
+const char* TestName(CloseBy way);
 inline void PrintTo(CloseBy way, std::ostream* os) {
   *os << Describe(way);
 }
+
+// Where the program runs. On Linux the window manager draws the frames and
+// the file dialog takes Linux paths; under Wine the program draws its own
+// frames, inside its X windows, and its file dialog names files by drive.
+enum class Platform { kLinux, kWine };
+
+// How the program is started.
+struct Launch {
+  Platform platform = Platform::kLinux;
+  std::vector<std::string> argv;
+  // Variables it gets besides those of a plain desktop session.
+  Environment env;
+};
+
+// The name Windows programs under Wine give a Linux path: Wine shows the
+// Linux root as drive Z:.
+std::string WindowsPath(const std::filesystem::path& path);
+
+// The Linux program, started by itself.
+Launch LinuxProgram(const std::filesystem::path& binary);
 
 class Trellisk {
  public:
@@ -74,12 +97,24 @@ class Trellisk {
   };
 
   // Starts the program and waits until its main window is on screen and drawn.
-  Trellisk(const XSession& session, const Desktop& desktop, const std::filesystem::path& binary,
+  Trellisk(const XSession& session, const Desktop& desktop, const Launch& launch,
            const Folders& folders);
+  Trellisk(const XSession& session, const Desktop& desktop, const std::filesystem::path& binary,
+           const Folders& folders)
+      : Trellisk(session, desktop, LinuxProgram(binary), folders) {}
 
   WindowId MainWindow() const { return main_; }
+  // The main window's outer frame: title bar, menu bar, client area and borders.
+  Rect OuterFrame() const { return desktop_.Frame(main_); }
   // The main window's client area in screen coordinates.
-  Rect ClientArea() const;
+  Rect ClientArea() const {
+    return ClientAreaOf(main_, layout::kClientWidth, layout::kClientHeight);
+  }
+  // The client area of a window of ours whose client area has that size:
+  // at the bottom of the window's own area, below its menu bar and, where
+  // the program draws its own frame, inside a border as wide at the bottom
+  // as at the sides.
+  Rect ClientAreaOf(WindowId window, int width, int height) const;
 
   void Click(const Rect& control) const;
   // Clicks the box itself, the small square at the left of a check box.
@@ -114,6 +149,9 @@ class Trellisk {
   // the window with its title bar.
   void Screenshot(WindowId window, const std::filesystem::path& png) const;
 
+  // The name a person types into the file dialog for a file at `path`.
+  std::string DialogName(const std::filesystem::path& path) const;
+
   bool Running() { return process_->Running(); }
   std::optional<ExitStatus> WaitForExit() { return process_->WaitForExit(kExitPatience); }
   std::string Log() const { return process_->Log(); }
@@ -124,6 +162,7 @@ class Trellisk {
   void FocusMainWindow() const;
 
   const Desktop& desktop_;
+  Platform platform_;
   std::filesystem::path scratch_;
   std::unique_ptr<ChildProcess> process_;
   WindowId main_ = 0;

@@ -37,7 +37,7 @@ long LockOwner(int number) {
 
 }  // namespace
 
-XSession::XSession(const fs::path& scratch) {
+XSession::XSession(const fs::path& scratch, WindowManager manager) {
   fs::create_directories(scratch);
   const int start = int(::getpid() % kDisplayRange);
   for (int i = 0; i < kDisplayRange; ++i) {
@@ -49,7 +49,9 @@ XSession::XSession(const fs::path& scratch) {
       // meanwhile (Alt+F4, say). One harmless key now gets that over with.
       RunOrThrow({"xdotool", "key", "shift"}, ToolEnvironment());
       AddKeysBeyondAscii();
-      StartWindowManager(scratch);
+      if (manager == WindowManager::kOpenbox) {
+        StartWindowManager(scratch);
+      }
       return;
     }
   }

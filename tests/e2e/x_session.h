@@ -1,8 +1,9 @@
 #pragma once
 
-// A private X display for one test process: a virtual screen of its own and
-// a real window manager on it, so title bars, their close button and Alt+F4
-// behave as on a desktop. Other displays on the machine are never touched.
+// A private X display for one test process: a virtual screen of its own and,
+// for programs that leave their frames to the desktop, a real window manager
+// on it, so title bars, their close button and Alt+F4 behave as on a desktop.
+// Other displays on the machine are never touched.
 //
 // Its keyboard has keys for a few letters beyond ASCII (é ü ß € ж) besides
 // the usual US layout, as a person's European keyboard would. Without them
@@ -17,11 +18,17 @@
 
 namespace e2e {
 
+// Whether the display gets a window manager. Programs under Wine draw their
+// own title bars and frames and place their windows themselves, as on
+// Windows, so they are tested on a bare screen.
+enum class WindowManager { kOpenbox, kNone };
+
 class XSession {
  public:
   // Starts the screen and the window manager; `scratch` receives their logs
   // and the window manager's private home.
-  explicit XSession(const std::filesystem::path& scratch);
+  explicit XSession(const std::filesystem::path& scratch,
+                    WindowManager manager = WindowManager::kOpenbox);
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;

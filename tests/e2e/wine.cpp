@@ -1,0 +1,92 @@
+#include "wine.h"
+
+#include <stdexcept>
+
+#include "polling.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path FromVariable(const char* name) {
+  const std::string value = Variable(name);
+  if (value.empty()) {
+    throw std::runtime_error(std::string(name) + " is not set; run the tests through CTest");
+  }
+  return value;
+}
+
+// The server works in the folder that holds its socket, once it has made it.
+bool Listening(ChildProcess& server) {
+  std::error_code error;
+  const fs::path folder = fs::read_symlink("/proc/" + std::to_string(server.Id()) + "/cwd", error);
+  return !error && folder.filename().string().rfind("server-", 0) == 0 &&
+         fs::exists(folder / "socket", error);
+}
+
+}  // namespace
+
+fs::path WindowsProgramUnderTest() {
+  return FromVariable("TRELLISK_WINDOWS_EXE");
+}
+
+fs::path WinePrefix() {
+  return FromVariable("TRELLISK_WINE_PREFIX");
+}
+
+Environment WineEnvironment() {
+  return {{"WINEPREFIX", WinePrefix().string()},
+          {"WINEDEBUG", "-all"},
+          {"WINEDLLOVERRIDES", "mscoree,mshtml="}};
+}
+
+WineServer::WineServer(const fs::path& log) {
+  Environment env = InheritedEnvironment();
+  for (const auto& [name, value] : WineEnvironment()) {
+    env[name] = value;
+  }
+  RunOrThrow({"wineserver", "-w"}, env);
+  server_ = std::make_unique<ChildProcess>(ChildProcess::Options{
+      .argv = {"wineserver", "--foreground", "--persistent"},
+      .env = env,
+      .cwd = {},
+      .log = log,
+  });
+  WaitFor("the Wine server to listen", [&] {
+    if (!server_->Running()) {
+      throw std::runtime_error("the Wine server ended at start: " + server_->Log());
+    }
+    return Listening(*server_);
+  });
+}
+
+WineServer::~WineServer() {
+  // The prefix's other processes (its desktop, services) end when their
+  // server goes.
+  server_.reset();
+}
+
+Launch WineProgram(const std::vector<std::string>& command) {
+  Launch launch{Platform::kWine, {"wine"}, WineEnvironment()};
+  launch.argv.insert(launch.argv.end(), command.begin(), command.end());
+  return launch;
+}
+
+void WineTest::SetUp() {
+  // One test at a time uses the prefix, so its server's log can sit beside it.
+  server_ = std::make_unique<WineServer>(WinePrefix().string() + "-server.log");
+  TrelliskTest::SetUp();
+}
+
+void WineTest::TearDown() {
+  TrelliskTest::TearDown();
+  server_.reset();
+}
+
+Launch WineTest::ProgramLaunch() const {
+  return WineProgram({WindowsProgramUnderTest().string()});
+}
+
+}  // namespace e2e

@@ -1,0 +1,291 @@
+// The Windows program under Wine, driven as a person drives it on Windows:
+// clicks by position, typing, access letters, Wine's own file dialog and
+// message boxes, the frame and title bar Wine draws. What it did is read back
+// from the screen and from the files it writes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "polling.h"
+#include "wine.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using layout::GameType;
+
+// Wine's frame around a fixed-size window: a border of 3 pixels on each
+// side, a title bar and a menu bar of 19 pixels each.
+constexpr int kBorder = 3;
+constexpr int kTitleBar = 19;
+constexpr int kMenuBar = 19;
+
+// The entry for "arena1" with CTF and CTY, and Luke and Kyle as bots.
+const std::string kArenaOneEntry =
+    "{\r\n"
+    "map           \"arena1\"\r\n"
+    "bots          \"luke kyle \"\r\n"
+    "longname      \"Arena One\"\r\n"
+    "fraglimit     \"15\"\r\n"
+    "type          \"ctf cty\"\r\n"
+    "}\r\n";
+
+class WineFlows : public WineTest {
+ protected:
+  void FillArenaOne() {
+    App().Fill(layout::kBspFileName, "arena1");
+    App().Fill(layout::kIngameMapName, "Arena One");
+    App().Fill(layout::kFragLimit, "15");
+    App().ToggleCheckBox(layout::GameTypeBox(GameType::kCtf));
+    App().ToggleCheckBox(layout::GameTypeBox(GameType::kCty));
+    App().ToggleCheckBox(layout::NoBotsBox());
+    App().ToggleCheckBox(layout::BotBox("Luke"));
+    App().ToggleCheckBox(layout::BotBox("Kyle"));
+  }
+
+  void AddMap() { App().Click(layout::kAddMap); }
+
+  // The lines read off a part of the screen once `wanted` says they hold
+  // what is expected, or the last reading when they never do.
+  template <typename Wanted>
+  std::vector<std::string> TextWhere(const Rect& area, Wanted wanted) {
+    std::vector<std::string> lines;
+    PollFor([&] {
+      lines = Screen().ReadText(area, Scratch());
+      return std::any_of(lines.begin(), lines.end(), wanted);
+    });
+    return lines;
+  }
+  std::vector<std::string> TextIn(const Rect& area, const std::string& line) {
+    return TextWhere(area, [&](const std::string& read) { return read == line; });
+  }
+
+  void ExpectStillOpen(const std::string& after) {
+    EXPECT_TRUE(App().Running()) << "the program ended after " << after;
+    EXPECT_TRUE(Screen().IsVisible(App().MainWindow())) << "main window gone after " << after;
+  }
+
+  void ExpectExitWithoutQuestion(const std::string& after) {
+    const Ending ending = WaitForEndWatchingForQuestions();
+    EXPECT_FALSE(ending.asked) << "a Confirm box came up after " << after;
+    EXPECT_EQ(ending.status, std::optional<ExitStatus>(0))
+        << "exit status after " << after << " (nullopt: still running)";
+  }
+};
+
+TEST_F(WineFlows, AddMapThenSaveAndExportWriteTheDocumentsBytes) {
+  FillArenaOne();
+  AddMap();
+  // The next map changes only its name and drops CTY.
+  App().Fill(layout::kBspFileName, "arena2");
+  App().ToggleCheckBox(layout::GameTypeBox(GameType::kCty));
+  AddMap();
+  App().TypeAtEndOfDocument("// two arenas");
+
+  std::string second = kArenaOneEntry;
+  second.replace(second.find("arena1"), 6, "arena2");
+  second.replace(second.find("ctf cty"), 7, "ctf ");
+  const std::string expected = kArenaOneEntry + second + "// two arenas";
+
+  App().Save(Work() / "arenas");
+  EXPECT_EQ(WrittenFile(Work() / "arenas.arena", expected), expected);
+  // Export offers its own name; the one typed there gets ".txt".
+  App().Export(Work() / "arenas");
+  EXPECT_EQ(WrittenFile(Work() / "arenas.txt", expected), expected);
+  EXPECT_EQ(DocumentsOnDisk(),
+            (std::set<fs::path>{Work() / "arenas.arena", Work() / "arenas.txt"}));
+
+  App().Screenshot(App().MainWindow(), ScreenshotFolder() / "windows-main-window.png");
+  App().Close(CloseBy::kExitCommand);
+  ExpectExitWithoutQuestion("File > Exit with everything saved");
+}
+
+TEST_F(WineFlows, TheMainWindowsFrameAndClientAreaAreWhereAndAsLargeAsAsked) {
+  const Rect frame = App().OuterFrame();
+  EXPECT_EQ(frame.x, 216);
+  EXPECT_EQ(frame.y, 127);
+  EXPECT_EQ(frame.width, layout::kClientWidth + 2 * kBorder);
+  EXPECT_EQ(frame.height, layout::kClientHeight + 2 * kBorder + kTitleBar + kMenuBar);
+}
+
+TEST_F(WineFlows, AboutIsCentredOverTheMainWindowAndOkHidesIt) {
+  App().MenuCommand('h', 'a');
+  const WindowId about = Screen().WaitForWindow("^About$");
+  const auto lines = TextIn(Screen().Area(about), "Version: 0.3");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Version: 0.3"), lines.end())
+      << "the window reads: " << ::testing::PrintToString(lines);
+
+  // Centred by the outer frames, which under Wine are the X windows.
+  const Rect main = App().OuterFrame();
+  const Rect frame = Screen().Frame(about);
+  EXPECT_LE(std::abs(frame.CenterX() - main.CenterX()), 1)
+      << "About at " << frame.x << "," << frame.y << " over the main window at " << main.x << ","
+      << main.y;
+  EXPECT_LE(std::abs(frame.CenterY() - main.CenterY()), 1)
+      << "About at " << frame.x << "," << frame.y << " over the main window at " << main.x << ","
+      << main.y;
+  App().Screenshot(about, ScreenshotFolder() / "windows-about.png");
+
+  const Rect client = App().ClientAreaOf(about, 250, 127);
+  Screen().Click(client.x + layout::kAboutOk.CenterX(), client.y + layout::kAboutOk.CenterY());
+  Screen().WaitUntilGone(about, "the About window");
+  ExpectStillOpen("OK in the About window");
+  App().Close(CloseBy::kAltF4);
+  ExpectExitWithoutQuestion("Alt+F4 with nothing added");
+}
+
+// Every way of closing asks about unsaved changes. Cancel keeps the window;
+// then No closes without saving, or Yes saves under the name typed into the
+// file dialog and closes.
+struct CloseCase {
+  const char* name;
+  CloseBy way;
+  const char* cancelKeys;
+  const char* finalKeys;
+  bool saves;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CloseQuestion : public WineFlows, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseQuestion, CancelKeepsTheWindowThenTheAnswerDecidesWhatIsSaved) {
+  const CloseCase& c = GetParam();
+  FillArenaOne();
+  AddMap();
+
+  App().Close(c.way);
+  WindowId box = App().WaitForMessageBox("^Confirm$");
+  const auto lines = TextIn(App().MessageArea(box), "Save Changes?");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Save Changes?"), lines.end())
+      << "the box reads: " << ::testing::PrintToString(lines);
+  App().Screenshot(box, ScreenshotFolder() / (std::string("windows-confirm-") + c.name + ".png"));
+  App().AnswerMessageBox(box, c.cancelKeys);
+  ExpectStillOpen(std::string("Cancel to the question after ") + Describe(c.way));
+  EXPECT_EQ(DocumentsOnDisk(), std::set<fs::path>{});
+
+  App().Close(c.way);
+  box = App().WaitForMessageBox("^Confirm$");
+  App().AnswerMessageBox(box, c.finalKeys);
+  if (c.saves) {
+    App().ChooseInSaveDialog(Work() / "on-the-way-out");
+  }
+  EXPECT_EQ(App().WaitForExit(), std::optional<ExitStatus>(0))
+      << "exit status after answering the question after " << Describe(c.way)
+      << " (nullopt: still running)";
+  if (c.saves) {
+    EXPECT_EQ(WrittenFile(Work() / "on-the-way-out.arena", kArenaOneEntry), kArenaOneEntry);
+  } else {
+    EXPECT_EQ(DocumentsOnDisk(), std::set<fs::path>{});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysToClose, CloseQuestion,
+    ::testing::Values(CloseCase{"ExitCommand", CloseBy::kExitCommand, "Escape", "n", false},
+                      // Yes is the default button; Cancel is two buttons on.
+                      CloseCase{"TitleBarButton", CloseBy::kTitleBarButton, "Tab Tab space",
+                                "Return", true},
+                      CloseCase{"AltF4", CloseBy::kAltF4, "Escape", "alt+n", false},
+                      CloseCase{"SystemMenu", CloseBy::kSystemMenu, "Escape", "y", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class CloseUnchanged : public WineFlows, public ::testing::WithParamInterface<CloseBy> {};
+
+TEST_P(CloseUnchanged, EndsAtOnceWithoutAQuestion) {
+  App().Close(GetParam());
+  ExpectExitWithoutQuestion(std::string(Describe(GetParam())) + " with nothing changed");
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysToClose, CloseUnchanged,
+                         ::testing::Values(CloseBy::kExitCommand, CloseBy::kTitleBarButton,
+                                           CloseBy::kAltF4, CloseBy::kSystemMenu),
+                         [](const auto& info) { return std::string(TestName(info.param)); });
+
+TEST_F(WineFlows, AFailedSaveShowsTheSystemsReasonAndKeepsTheDocument) {
+  ASSERT_FALSE(fs::exists("/no")) << "this test needs /no/such/dir to be missing";
+  FillArenaOne();
+  AddMap();
+
+  App().Save("/no/such/dir/x");
+  const WindowId box = App().WaitForMessageBox(std::string("^") + kMainTitle + "$");
+  // Wine names the file by drive and gives its own wording of the reason;
+  // the sentence around them is the program's.
+  const std::string start = "Cannot create file \"Z:";
+  const std::string file = "x.arena\". ";
+  const auto lines = TextWhere(App().MessageArea(box), [&](const std::string& line) {
+    return line.rfind(start, 0) == 0 && line.find(file) != std::string::npos && line.back() == '.';
+  });
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [&](const std::string& line) {
+                            return line.rfind(start, 0) == 0 &&
+                                   line.find(file) != std::string::npos;
+                          }))
+      << "the box reads: " << ::testing::PrintToString(lines);
+  App().Screenshot(box, ScreenshotFolder() / "windows-error.png");
+  App().AnswerMessageBox(box, "Return");
+  ExpectStillOpen("the error box of a failed save");
+  EXPECT_EQ(DocumentsOnDisk(), std::set<fs::path>{});
+
+  App().Save(Work() / "rescued");
+  EXPECT_EQ(WrittenFile(Work() / "rescued.arena", kArenaOneEntry), kArenaOneEntry);
+  App().Close(CloseBy::kAltF4);
+  ExpectExitWithoutQuestion("Alt+F4 after saving");
+}
+
+TEST_F(WineFlows, ReadMeOpensTheReadMeOfTheCurrentFolder) {
+  std::ofstream(Work() / "readme.txt") << "Read me first.\r\n";
+  App().MenuCommand('h', 'r');
+  // Wine's shell opens text files with its Notepad.
+  const WindowId notepad = Screen().WaitForWindow("Notepad");
+  EXPECT_NE(Screen().Title(notepad).find("readme"), std::string::npos)
+      << "Notepad shows " << Screen().Title(notepad);
+  Screen().WaitUntilActive(notepad, "Notepad");
+  Screen().Key("alt+F4");
+  Screen().WaitUntilGone(notepad, "Notepad");
+  ExpectStillOpen("Read Me");
+  App().Close(CloseBy::kExitCommand);
+  ExpectExitWithoutQuestion("File > Exit after Read Me");
+}
+
+// Started minimised, as a shortcut set to "Run: Minimized" starts it.
+class WineMinimised : public WineFlows {
+ protected:
+  Launch ProgramLaunch() const override {
+    return WineProgram({"start", "/wait", "/min", WindowsPath(WindowsProgramUnderTest())});
+  }
+};
+
+TEST_F(WineMinimised, StartsAsAnIconAndOpensAtItsPlaceWhenRestored) {
+  // A minimised window with no task bar to hold it is a short title bar at
+  // the bottom left of the screen.
+  Rect frame = App().OuterFrame();
+  EXPECT_LT(frame.height, 40) << "the window opened " << frame.width << " x " << frame.height;
+  EXPECT_GT(frame.y, 900) << "the window opened at " << frame.x << "," << frame.y;
+
+  // A double click on it restores the window where it belongs.
+  Screen().DoubleClick(frame.CenterX(), frame.CenterY());
+  frame = *WaitFor("the window to be restored", [&]() -> std::optional<Rect> {
+    const Rect now = App().OuterFrame();
+    return now.height > 40 ? std::optional<Rect>(now) : std::nullopt;
+  });
+  EXPECT_EQ(frame.x, 216);
+  EXPECT_EQ(frame.y, 127);
+  EXPECT_EQ(frame.width, layout::kClientWidth + 2 * kBorder);
+  App().Close(CloseBy::kAltF4);
+  ExpectExitWithoutQuestion("Alt+F4 after restoring");
+}
+
+}  // namespace
+}  // namespace e2e
