@@ -212,6 +212,31 @@ TEST_F(DebianPackage, CarriesChecksumsOfItsFiles) {
   EXPECT_NE(sums.find(" usr/bin/trellisk\n"), std::string::npos) << sums;
 }
 
+// A new version needs its entry in Debian's changelog and in the software
+// centre's list of releases; no checker compares either with the package.
+TEST_F(DebianPackage, ChangelogAndReleasesNameThePackagesVersion) {
+  std::string version = Field("Version");
+  version = version.substr(0, version.find('\n'));
+  const std::string upstream = version.substr(0, version.rfind('-'));
+  const fs::path root = scratch_ / "root";
+  RunOrThrow({"dpkg-deb", "-x", deb_.string(), root.string()}, InheritedEnvironment());
+
+  const std::string changelog =
+      RunOrThrow({"gzip", "-dc", (root / "usr/share/doc/trellisk/changelog.Debian.gz").string()},
+                 InheritedEnvironment());
+  EXPECT_TRUE(changelog.starts_with("trellisk (" + version + ") "))
+      << "the newest entry is not for " << version << ":\n"
+      << changelog;
+
+  const std::string metainfo = ReadFile(root / "usr/share/metainfo/trellisk.metainfo.xml");
+  const std::size_t newest = metainfo.find("<release ");
+  ASSERT_NE(newest, std::string::npos) << metainfo;
+  EXPECT_EQ(metainfo.find("version=\"" + upstream + "\"", newest),
+            metainfo.find("version=", newest))
+      << "the newest release is not " << upstream << ":\n"
+      << metainfo;
+}
+
 // Debian's own checker, with every tag it has; errors and warnings fail, and
 // so does a missing hardening feature, which lintian only mentions. The other
 // informational tags are shown with them.
