@@ -4,6 +4,47 @@
 # The package holds what the install rules put under the prefix, with the
 # prefix set to /usr, and the Debian files below.
 
+if(WIN32)
+  # Windows: `cpack` in the cross build folder makes a zip and an installer
+  # (NSIS, which Debian packages), both holding the program and its read-me
+  # side by side, since Help > Read Me opens readme.txt from the folder the
+  # program runs in. Only their own component goes in, none of the files a
+  # Linux install puts under share/.
+  install(TARGETS trellisk RUNTIME DESTINATION . COMPONENT windows EXCLUDE_FROM_ALL)
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/readme.txt
+          DESTINATION . COMPONENT windows EXCLUDE_FROM_ALL)
+  set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};windows;/")
+
+  set(CPACK_GENERATOR ZIP NSIS)
+  set(CPACK_PACKAGE_NAME trellisk)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_VENDOR "${TRELLISK_AUTHOR}")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compose the map lists of arena files")
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+
+  # Program Files\Trellisk, a Start menu folder "Quorlin's Trellisk" with the
+  # program started in its install folder, and an uninstaller that Add or
+  # Remove Programs lists under the program's title.
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY Trellisk)
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Trellisk)
+  set(CPACK_NSIS_PACKAGE_NAME "Quorlin's Trellisk")
+  set(CPACK_NSIS_DISPLAY_NAME "Quorlin's Trellisk")
+  set(CPACK_PACKAGE_EXECUTABLES trellisk "Quorlin's Trellisk")
+  set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+  set(CPACK_NSIS_INSTALLED_ICON_NAME trellisk.exe)
+  set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/trellisk.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/trellisk.ico)
+  set(CPACK_NSIS_URL_INFO_ABOUT "${TRELLISK_WEBSITE}")
+  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  # A 64-bit installer for a 64-bit program: it installs into the 64-bit
+  # Program Files and registry, and runs where only 64-bit Wine is installed.
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  include(CPack)
+  return()
+endif()
+
 # The licence goes with every install. Its Debian form, in Debian's
 # machine-readable copyright format, takes holder and terms from LICENSE, so
 # the two cannot drift apart.
