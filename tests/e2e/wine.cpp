@@ -68,6 +68,20 @@ WineServer::~WineServer() {
   server_.reset();
 }
 
+RunResult RunWine(const std::vector<std::string>& command, const std::string& display,
+                  const fs::path& log, std::chrono::milliseconds timeout) {
+  Environment env = InheritedEnvironment();
+  for (const auto& [name, value] : WineEnvironment()) {
+    env[name] = value;
+  }
+  env["DISPLAY"] = display;
+  std::vector<std::string> argv{"wine"};
+  argv.insert(argv.end(), command.begin(), command.end());
+  ChildProcess program({.argv = argv, .env = env, .cwd = {}, .log = log});
+  const std::optional<ExitStatus> status = program.WaitForExit(timeout);
+  return {status.value_or(-1), program.Log(), status ? "" : "still running at the timeout"};
+}
+
 Launch WineProgram(const std::vector<std::string>& command) {
   Launch launch{Platform::kWine, {"wine"}, WineEnvironment()};
   launch.argv.insert(launch.argv.end(), command.begin(), command.end());

@@ -4,6 +4,7 @@
 // (by the build's test set-up) and shared by every test, one test at a time,
 // each with a server of its own for the prefix that ends with the test.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,6 +37,12 @@ class WineServer {
  private:
   std::unique_ptr<ChildProcess> server_;
 };
+
+// Runs a Windows program under Wine to its end with the test's Wine
+// variables and `display`. What it prints goes to `log` rather than to a pipe,
+// which Wine's own background processes would hold open long after.
+RunResult RunWine(const std::vector<std::string>& command, const std::string& display,
+                  const std::filesystem::path& log, std::chrono::milliseconds timeout = 120s);
 
 // A Windows program started through Wine; `command` follows "wine", e.g.
 // {"start", "/wait", "/min", "C:\\x.exe"}.

@@ -1,0 +1,165 @@
+// The Windows packages as a person gets them: the zip holds the program and
+// its read-me; the installer, run silently under Wine, puts them into
+// Program Files with a Start menu shortcut that starts the program in its
+// folder and an entry in Add or Remove Programs, and its uninstaller takes
+// every one of those away again.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "polling.h"
+#include "wine.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPackage = "trellisk-" TRELLISK_VERSION "-win64";
+const std::string kUninstallKey =
+    R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trellisk)";
+const std::string kVendorKey = R"(HKLM\Software\)" TRELLISK_AUTHOR R"(\Trellisk)";
+
+class WindowsPackages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scratch_ = MakeScratchFolder("windows-packages");
+    server_ = std::make_unique<WineServer>(WinePrefix().string() + "-server.log");
+    session_ = std::make_unique<XSession>(scratch_ / "display", WindowManager::kNone);
+    desktop_ = std::make_unique<Desktop>(session_->ToolEnvironment());
+  }
+  void TearDown() override {
+    if (HasFailure() && desktop_) {
+      desktop_->Screenshot({0, 0, 1280, 1024}, scratch_ / "failure.png");
+    }
+    desktop_.reset();
+    session_.reset();
+    server_.reset();
+    if (HasFailure()) {
+      std::cerr << "scratch folder kept: " << scratch_ << '\n';
+    } else {
+      fs::remove_all(scratch_);
+    }
+  }
+
+  // Makes the zip and the installer from the cross build, into the scratch folder.
+  fs::path Package() {
+    const fs::path config = WindowsProgramUnderTest().parent_path() / "CPackConfig.cmake";
+    RunOrThrow({TRELLISK_CPACK, "-G", "ZIP;NSIS", "--config", config.string(), "-B",
+                (scratch_ / "package").string()},
+               InheritedEnvironment(), 300s);
+    return scratch_ / "package";
+  }
+
+  RunResult Wine(const std::vector<std::string>& command, const std::string& logName) {
+    return RunWine(command, session_->Display(), scratch_ / logName);
+  }
+
+  // Runs the uninstaller silently and waits for it: it goes on from a copy
+  // of itself after the one started has ended, and removes its folder last.
+  void Uninstall() {
+    const RunResult uninstall =
+        Wine({OnDriveC(InstallFolder() / "Uninstall.exe"), "/S"}, "uninstall.log");
+    ASSERT_TRUE(uninstall.ok()) << "the uninstaller ended with " << uninstall.status << ": "
+                                << uninstall.out;
+    PollFor([&] { return !fs::exists(InstallFolder()); }, 60s);
+  }
+
+  bool KeyExists(const std::string& key) { return Wine({"reg", "query", key}, "reg.log").ok(); }
+
+  fs::path DriveC() const { return WinePrefix() / "drive_c"; }
+  // The name Windows programs give a file of drive C:.
+  std::string OnDriveC(const fs::path& path) const {
+    std::string name = "C:\\" + path.lexically_relative(DriveC()).string();
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+  }
+  fs::path InstallFolder() const { return DriveC() / "Program Files/Trellisk"; }
+  fs::path StartMenuFolder() const {
+    return DriveC() / "ProgramData/Microsoft/Windows/Start Menu/Programs/Quorlin's Trellisk";
+  }
+
+  fs::path scratch_;
+  std::unique_ptr<WineServer> server_;
+  std::unique_ptr<XSession> session_;
+  std::unique_ptr<Desktop> desktop_;
+};
+
+std::set<std::string> Listing(const fs::path& archive) {
+  std::istringstream lines(
+      RunOrThrow({TRELLISK_CMAKE, "-E", "tar", "tf", archive.string()}, InheritedEnvironment()));
+  std::set<std::string> names;
+  for (std::string line; std::getline(lines, line);) {
+    names.insert(line);
+  }
+  return names;
+}
+
+// Whether `bytes` hold `text` as single bytes or as UTF-16, as a shortcut
+// may store its target either way.
+bool Mentions(const std::string& bytes, const std::string& text) {
+  std::string wide;
+  for (const char c : text) {
+    wide += c;
+    wide += '\0';
+  }
+  return bytes.find(text) != std::string::npos || bytes.find(wide) != std::string::npos;
+}
+
+TEST_F(WindowsPackages, InstallStartAndUninstallLeaveNothingBehind) {
+  // A failed earlier run may have left an install in the shared prefix.
+  if (fs::exists(InstallFolder() / "Uninstall.exe")) {
+    Uninstall();
+  }
+  ASSERT_FALSE(fs::exists(InstallFolder())) << "left over from an earlier run: " << InstallFolder();
+  const fs::path packages = Package();
+  EXPECT_EQ(Listing(packages / (kPackage + ".zip")),
+            (std::set<std::string>{kPackage + "/readme.txt", kPackage + "/trellisk.exe"}));
+
+  const RunResult install =
+      Wine({WindowsPath(packages / (kPackage + ".exe")), "/S"}, "install.log");
+  ASSERT_TRUE(install.ok()) << "the installer ended with " << install.status << ": " << install.out
+                            << install.err;
+  EXPECT_TRUE(fs::is_regular_file(InstallFolder() / "trellisk.exe"));
+  EXPECT_TRUE(fs::is_regular_file(InstallFolder() / "Uninstall.exe"));
+  EXPECT_EQ(ReadFile(InstallFolder() / "readme.txt"),
+            ReadFile(fs::path(TRELLISK_SOURCE_DIR) / "resources/readme.txt"));
+  const fs::path shortcut = StartMenuFolder() / "Quorlin's Trellisk.lnk";
+  ASSERT_TRUE(fs::is_regular_file(shortcut)) << "no shortcut " << shortcut;
+  EXPECT_TRUE(Mentions(ReadFile(shortcut), "trellisk.exe"))
+      << "the shortcut does not name trellisk.exe";
+  EXPECT_TRUE(KeyExists(kUninstallKey)) << "Add or Remove Programs does not list it";
+
+  // Started from the Start menu, it runs in its folder, where Read Me finds
+  // the read-me. The shell starts it on its own, so we follow its window.
+  const RunResult started = Wine({"start", OnDriveC(shortcut)}, "start.log");
+  ASSERT_TRUE(started.ok()) << "start ended with " << started.status << ": " << started.out;
+  const WindowId main = desktop_->WaitForWindow(std::string("^") + kMainTitle + "$");
+  desktop_->WaitUntilActive(main, "the installed program");
+  desktop_->Key("alt+h");
+  desktop_->Key("r");
+  const WindowId notepad = desktop_->WaitForWindow("Notepad");
+  EXPECT_NE(desktop_->Title(notepad).find("readme"), std::string::npos)
+      << "Notepad shows " << desktop_->Title(notepad);
+  desktop_->WaitUntilActive(notepad, "Notepad");
+  desktop_->Key("alt+F4");
+  desktop_->WaitUntilGone(notepad, "Notepad");
+  desktop_->Click(desktop_->Area(main).x + 200, desktop_->Area(main).y + 60);
+  desktop_->WaitUntilActive(main, "the installed program");
+  desktop_->Key("alt+F4");
+  desktop_->WaitUntilGone(main, "the installed program's window");
+
+  Uninstall();
+  EXPECT_FALSE(fs::exists(InstallFolder())) << "still there: " << InstallFolder();
+  EXPECT_FALSE(fs::exists(StartMenuFolder())) << "still there: " << StartMenuFolder();
+  EXPECT_FALSE(KeyExists(kUninstallKey)) << "Add or Remove Programs still lists it";
+  EXPECT_FALSE(KeyExists(kVendorKey)) << "still in the registry: " << kVendorKey;
+}
+
+}  // namespace
+}  // namespace e2e
