@@ -1,10 +1,13 @@
 #include "document/save.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -75,9 +79,17 @@ const std::string kText =
 class FileTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "trellisk-doc-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-    dir_ = pattern;
+    // A random name, taken only if nobody has it yet, so tests that run at
+    // the same time never share a folder.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+      const fs::path candidate =
+          fs::temp_directory_path() / ("trellisk-doc-" + std::to_string(random()));
+      if (fs::create_directory(candidate)) {
+        dir_ = candidate;
+      }
+    }
+    ASSERT_FALSE(dir_.empty());
     oldCwd_ = fs::current_path();
   }
 
@@ -137,6 +149,7 @@ TEST_P(WriteTest, RelativeNameLandsInCurrentDirectory) {
   EXPECT_EQ(ReadBytes(dir_ / ("relative" + std::string(Extension(op())))), kText);
 }
 
+#ifndef _WIN32
 // Other programs (and other people on the machine) must be able to read the
 // list, so a new file gets read and write for everyone less the umask, and no
 // execute. A umask of 002 tells 0666 apart from both 0644 and 0777.
@@ -197,6 +210,8 @@ TEST_P(WriteTest, FileSizeLimitGivesWriteErrorAndTheProcessSurvives) {
       << "1: no error, 2: other error, 3: document changed, 4: setrlimit failed";
 }
 
+#endif
+
 INSTANTIATE_TEST_SUITE_P(Operations, WriteTest, testing::Values(Operation::Save, Operation::Export),
                          [](const testing::TestParamInfo<Operation>& info) {
                            return OperationName(info.param);
@@ -234,6 +249,7 @@ TEST_F(FileTest, SaveAndExportWriteIdenticalBytes) {
   EXPECT_EQ(ReadBytes(In("again.txt")), saved);
 }
 
+#ifndef _WIN32
 // Faults that hold even for root, which the CI runs as.
 struct FaultTarget {
   std::string chosenName;
@@ -339,5 +355,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultTest,
                            return std::get<0>(info.param).name + "_" +
                                   OperationName(std::get<1>(info.param));
                          });
+#endif
 
 }  // namespace
