@@ -17,17 +17,19 @@
 namespace document {
 namespace {
 
-// When a write crosses the file size limit (RLIMIT_FSIZE) the kernel sends
-// SIGXFSZ, whose default action ends the process and would lose the document
-// the person is trying to save. Ignored, the same write fails with EFBIG
-// instead, which we report like any other write error. The disposition is
-// process-wide, so it is set once, before the first file is opened.
-void IgnoreFileSizeSignal() {
+// Two signals end the process by default while a file is written, and the
+// document the person is trying to save would go with it: SIGXFSZ when a
+// write crosses the file size limit (RLIMIT_FSIZE), SIGPIPE when the file is
+// a pipe whose reader has gone. Ignored, the same writes fail with EFBIG and
+// EPIPE instead, which we report like any other write error. The
+// dispositions are process-wide, so they are set once, before the first file
+// is opened.
+void IgnoreSignalsThatEndWrites() {
   [[maybe_unused]] static const bool ignored = [] {
     struct sigaction action {};
     action.sa_handler = SIG_IGN;
     sigemptyset(&action.sa_mask);
-    return sigaction(SIGXFSZ, &action, nullptr) == 0;
+    return sigaction(SIGXFSZ, &action, nullptr) == 0 && sigaction(SIGPIPE, &action, nullptr) == 0;
   }();
 }
 
@@ -53,31 +55,44 @@ std::string AbsoluteForMessage(const std::filesystem::path& path) {
 
 }  // namespace
 
+// Closing here as well covers a writer dropped before Finish.
 struct FileWriter::Handle {
   int fd = -1;
+  Handle() = default;
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() {
+    if (fd >= 0) {
+      ::close(fd);
+    }
+  }
 };
 
 FileWriter::FileWriter(const std::filesystem::path& path) : handle_(std::make_unique<Handle>()) {
-  IgnoreFileSizeSignal();
+  IgnoreSignalsThatEndWrites();
 
   // open() would stop at an embedded NUL and write to a different file than
   // the one named, so such a name is refused as invalid.
   if (path.native().find('\0') != std::string::npos) {
     FailToCreate(path, EINVAL);
   }
+  // Opening a named pipe waits until someone reads it, for ever if nobody
+  // does, and the window would freeze. Without waiting, a pipe with no
+  // reader fails with ENXIO instead; every other file opens as it would.
   do {
-    handle_->fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    handle_->fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (handle_->fd < 0 && errno == EINTR);
   if (handle_->fd < 0) {
     FailToCreate(path, errno);
   }
-}
-
-FileWriter::~FileWriter() {
-  if (handle_->fd >= 0) {
-    ::close(handle_->fd);
+  // The writes themselves wait as usual, so that each takes all it can.
+  const int flags = ::fcntl(handle_->fd, F_GETFL);
+  if (flags < 0 || ::fcntl(handle_->fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    FailToCreate(path, errno);
   }
 }
+
+FileWriter::~FileWriter() = default;
 
 void FileWriter::Write(std::string_view bytes) {
   // A single write() may take fewer bytes than asked (signals, large buffers),

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -59,28 +60,71 @@ std::wstring FullPath(const std::filesystem::path& path) {
 
 }  // namespace
 
+// Closing here as well covers a writer dropped before Finish, and a file
+// opened and then refused in the constructor.
 struct FileWriter::Handle {
   HANDLE file = INVALID_HANDLE_VALUE;
+  Handle() = default;
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() {
+    if (file != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(file);
+    }
+  }
 };
 
 FileWriter::FileWriter(const std::filesystem::path& path) : handle_(std::make_unique<Handle>()) {
-  const std::wstring full = FullPath(path);
-  // A NUL would end the name early and so name another file.
+  // A NUL would end the name early and so name another file. The message
+  // shows it the way other unshowable characters are.
   if (path.native().find(L'\0') != std::wstring::npos) {
+    std::wstring shown = path.native();
+    std::replace(shown.begin(), shown.end(), L'\0', L'?');
+    FailToCreate(FullPath(shown), ERROR_INVALID_NAME);
+  }
+  const std::wstring full = FullPath(path);
+  // The name goes to the system as typed, so its own rules for names apply.
+  // Only a path longer than Windows takes without long-path support is
+  // refused here, so the outcome does not depend on the system's settings.
+  if (full.size() >= MAX_PATH) {
+    FailToCreate(full, ERROR_FILENAME_EXCED_RANGE);
+  }
+  // A colon after the drive names a stream inside another file, where the
+  // person would never find the text again.
+  if (full.find(L':', 2) != std::wstring::npos) {
     FailToCreate(full, ERROR_INVALID_NAME);
   }
-  handle_->file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+
+  // Opened, not created afresh, and then cut to zero: an existing file keeps
+  // its attributes, so a hidden or system file can be saved over (creating
+  // it anew would be refused unless its attributes were repeated) and stays
+  // what it was, as the same file does on Linux.
+  handle_->file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle_->file == INVALID_HANDLE_VALUE) {
+    FailToCreate(full, ::GetLastError());
+  }
+  // Names such as NUL, AUX or COM1 open a device on many systems, which takes
+  // the text and keeps nothing; saving would then seem to succeed and the
+  // document be lost.
+  if (::GetFileType(handle_->file) != FILE_TYPE_DISK) {
+    FailToCreate(full, ERROR_INVALID_NAME);
+  }
+  // Windows refuses to write a read-only file, but a file system that maps
+  // the attribute to permissions (Wine's, run as root) may not; both refuse.
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(handle_->file, &info)) {
+    FailToCreate(full, ::GetLastError());
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    FailToCreate(full, ERROR_ACCESS_DENIED);
+  }
+  if (!::SetEndOfFile(handle_->file)) {
     FailToCreate(full, ::GetLastError());
   }
 }
 
-FileWriter::~FileWriter() {
-  if (handle_->file != INVALID_HANDLE_VALUE) {
-    ::CloseHandle(handle_->file);
-  }
-}
+FileWriter::~FileWriter() = default;
 
 void FileWriter::Write(std::string_view bytes) {
   // WriteFile takes at most a DWORD's worth at a time and may take less than
