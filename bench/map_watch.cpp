@@ -2,7 +2,11 @@
 // mapped on the X display, then closes that window the way a window manager
 // would and reports the program's peak resident memory.
 //
-//   map_watch [--settle-ms N] -- program [arguments...]
+//   map_watch [--settle-ms N] [--unmanaged] -- program [arguments...]
+//
+// --unmanaged is for programs that place and frame their windows themselves
+// with no window manager, as Wine does when told to: their top-levels are
+// override-redirect windows, which otherwise are only menus and tooltips.
 //
 // Prints one line: "map_ms=<ms> map_cpu_ms=<ms> maxrss_kb=<kB> exit=<status>",
 // map_cpu_ms being the CPU time the program had used when its window was
@@ -65,6 +69,15 @@ long WindowPid(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t pid
   return pid;
 }
 
+// Whether a window is larger than the 1 x 1 helper windows some toolkits map.
+bool IsMainSized(xcb_connection_t* connection, xcb_window_t window) {
+  xcb_get_geometry_reply_t* reply =
+      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+  const bool large = reply != nullptr && reply->width > 1 && reply->height > 1;
+  std::free(reply);
+  return large;
+}
+
 // CPU time the process has used so far, all its threads together, in
 // milliseconds; -1 when the system does not say. Unlike the wall clock it
 // hardly moves with other work on the machine.
@@ -124,9 +137,12 @@ bool WaitForEnd(int childFd, pid_t child, int timeoutMs) {
 
 int main(int argc, char** argv) {
   int settleMs = 500;
+  bool unmanaged = false;
   int first = 1;
   for (; first < argc; ++first) {
-    if (std::strcmp(argv[first], "--settle-ms") == 0 && first + 1 < argc) {
+    if (std::strcmp(argv[first], "--unmanaged") == 0) {
+      unmanaged = true;
+    } else if (std::strcmp(argv[first], "--settle-ms") == 0 && first + 1 < argc) {
       settleMs = std::atoi(argv[++first]);
     } else if (std::strcmp(argv[first], "--") == 0) {
       ++first;
@@ -136,7 +152,7 @@ int main(int argc, char** argv) {
     }
   }
   if (first >= argc) {
-    Fail("usage: map_watch [--settle-ms N] -- program [arguments...]");
+    Fail("usage: map_watch [--settle-ms N] [--unmanaged] -- program [arguments...]");
   }
 
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -188,7 +204,8 @@ int main(int argc, char** argv) {
       const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
       // Qt maps no other top-level of its own at start-up, but a stray
       // client on the same display could; only the child's window counts.
-      if (!map->override_redirect && WindowPid(connection, map->window, pidAtom) == child) {
+      if ((unmanaged || !map->override_redirect) && IsMainSized(connection, map->window) &&
+          WindowPid(connection, map->window, pidAtom) == child) {
         window = map->window;
         mappedAt = at;
         cpuAtMap = CpuMs(child);
