@@ -33,7 +33,7 @@ fs::path WindowsProgramUnderTest() {
 }
 
 fs::path WinePrefix() {
-  return FromVariable("TRELLISK_WINE_PREFIX");
+  return TRELLISK_WINE_PREFIX;
 }
 
 Environment WineEnvironment() {

@@ -15,8 +15,8 @@
 
 namespace e2e {
 
-// The Windows program and the prefix, as the build passes them in
-// TRELLISK_WINDOWS_EXE and TRELLISK_WINE_PREFIX.
+// The Windows program, as the build passes it in TRELLISK_WINDOWS_EXE, and
+// the build folder's prefix.
 std::filesystem::path WindowsProgramUnderTest();
 std::filesystem::path WinePrefix();
 
