@@ -214,30 +214,30 @@ INSTANTIATE_TEST_SUITE_P(WaysToClose, CloseUnchanged,
                          [](const auto& info) { return std::string(TestName(info.param)); });
 
 TEST_F(WineFlows, AFailedSaveShowsTheSystemsReasonAndKeepsTheDocument) {
-  ASSERT_FALSE(fs::exists("/no")) << "this test needs /no/such/dir to be missing";
+  // A folder already has the name the file would get, so the file cannot be
+  // created; the dialog itself sees nothing wrong with the name typed.
+  fs::create_directories(Work() / "taken.arena");
   FillArenaOne();
   AddMap();
 
-  App().Save("/no/such/dir/x");
+  App().Save(Work() / "taken");
   const WindowId box = App().WaitForMessageBox(std::string("^") + kMainTitle + "$");
-  // Wine names the file by drive and gives its own wording of the reason;
-  // the sentence around them is the program's.
-  const std::string start = "Cannot create file \"Z:";
-  const std::string file = "x.arena\". ";
-  const auto lines = TextWhere(App().MessageArea(box), [&](const std::string& line) {
-    return line.rfind(start, 0) == 0 && line.find(file) != std::string::npos && line.back() == '.';
-  });
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                          [&](const std::string& line) {
-                            return line.rfind(start, 0) == 0 &&
-                                   line.find(file) != std::string::npos;
-                          }))
+  // Wine names the file by drive and words the reason itself; the sentence
+  // around them is the program's.
+  const auto isTheError = [](const std::string& line) {
+    return line.rfind("Cannot create file \"Z:", 0) == 0 &&
+           line.find("taken.arena\". ") != std::string::npos && line.back() == '.';
+  };
+  const auto lines = TextWhere(App().MessageArea(box), isTheError);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), isTheError))
       << "the box reads: " << ::testing::PrintToString(lines);
   App().Screenshot(box, ScreenshotFolder() / "windows-error.png");
   App().AnswerMessageBox(box, "Return");
   ExpectStillOpen("the error box of a failed save");
   EXPECT_EQ(DocumentsOnDisk(), std::set<fs::path>{});
 
+  // Nothing was lost: the document saves under another name, and then the
+  // window closes without a question.
   App().Save(Work() / "rescued");
   EXPECT_EQ(WrittenFile(Work() / "rescued.arena", kArenaOneEntry), kArenaOneEntry);
   App().Close(CloseBy::kAltF4);
