@@ -4,6 +4,8 @@
 // beyond what Windows itself does; closing the main window ends it.
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <array>
 
@@ -14,26 +16,49 @@ constexpr wchar_t kAboutClass[] = L"TrelliskBaselineAbout";
 
 struct Box {
   const wchar_t* caption;
+  const wchar_t* hint = nullptr;
 };
 
 constexpr std::array<Box, 6> kGameTypes{{
-    {L"FFA"},
-    {L"Holocron FFA"},
+    {L"FFA", L"Free For All"},
+    {L"Holocron FFA", L"Holocron FFA"},
     {L"Jedi Master"},
-    {L"Team FFA"},
-    {L"CTF"},
-    {L"CTY"},
+    {L"Team FFA", L"Team Free For All"},
+    {L"CTF", L"Capture The Flag"},
+    {L"CTY", L"Capture The Ysalamiri"},
 }};
 
 // Fifteen of one side, then thirteen of the other.
 constexpr int kDarkSideCount = 15;
 constexpr std::array<Box, 28> kBots{{
-    {L"Desann"},     {L"Tavion"},     {L"ShadowTrooper"}, {L"Reborn"},         {L"Galak"},
-    {L"Reelo"},      {L"Chiss"},      {L"Krussk"},        {L"Ak-Buz"},         {L"Beedo"},
-    {L"Lt. Cabbel"}, {L"IW-323"},     {L"SP-597"},        {L"SW-967"},         {L"TK-421"},
-    {L"Luke"},       {L"Kyle"},       {L"Jedi Trainer"},  {L"Morgan"},         {L"Jedi"},
-    {L"Jan"},        {L"Mon Mothma"}, {L"Prisoner"},      {L"Bespin Officer"}, {L"Rebel"},
-    {L"Ree-Yees"},   {L"Lando"},      {L"Ugnaught"},
+    {L"Desann"},
+    {L"Tavion"},
+    {L"ShadowTrooper"},
+    {L"Reborn"},
+    {L"Galak"},
+    {L"Reelo"},
+    {L"Chiss"},
+    {L"Krussk"},
+    {L"Ak-Buz"},
+    {L"Beedo"},
+    {L"Lt. Cabbel"},
+    {L"IW-323", L"Imperial Worker"},
+    {L"SP-597", L"Imperial Pilot"},
+    {L"SW-967", L"Swamp Trooper"},
+    {L"TK-421", L"Stormtrooper"},
+    {L"Luke"},
+    {L"Kyle"},
+    {L"Jedi Trainer"},
+    {L"Morgan"},
+    {L"Jedi"},
+    {L"Jan"},
+    {L"Mon Mothma"},
+    {L"Prisoner"},
+    {L"Bespin Officer"},
+    {L"Rebel"},
+    {L"Ree-Yees"},
+    {L"Lando"},
+    {L"Ugnaught"},
 }};
 
 struct Fonts {
@@ -60,6 +85,20 @@ HWND Put(HWND parent, const wchar_t* kind, const wchar_t* text, DWORD style, DWO
 HWND CheckBox(HWND parent, const wchar_t* caption, int left, int top, int width, HFONT font) {
   return Put(parent, L"BUTTON", caption, BS_AUTOCHECKBOX | WS_TABSTOP, 0, left, top, width, 17,
              font);
+}
+
+// The pop-up hints of the check boxes that have one, as the program shows them.
+void AddHint(HWND tips, HWND window, HWND box, const wchar_t* hint) {
+  if (hint == nullptr) {
+    return;
+  }
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = window;
+  tool.uId = UINT_PTR(box);
+  tool.lpszText = const_cast<wchar_t*>(hint);
+  SendMessageW(tips, TTM_ADDTOOLW, 0, LPARAM(&tool));
 }
 
 // A raised outer bevel around a lowered inner one, as the program's panels.
@@ -118,10 +157,14 @@ HWND MakeMainWindow(const Fonts& fonts, HWND* firstFocus) {
         21, fonts.input);
   }
 
+  HWND tips = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                              window, nullptr, GetModuleHandleW(nullptr), nullptr);
   Put(window, L"BUTTON", L"Game Types", BS_GROUPBOX, 0, 304, 8, 105, 121, fonts.window);
   for (int i = 0; i < int(kGameTypes.size()); ++i) {
-    CheckBox(window, kGameTypes[i].caption, 304 + 8, 8 + 16 + 16 * i, i == 0 ? 81 : 89,
-             fonts.window);
+    AddHint(tips, window,
+            CheckBox(window, kGameTypes[i].caption, 304 + 8, 8 + 16 + 16 * i, i == 0 ? 81 : 89,
+                     fonts.window),
+            kGameTypes[i].hint);
   }
 
   constexpr int kBotsLeft = 8;
@@ -130,8 +173,10 @@ HWND MakeMainWindow(const Fonts& fonts, HWND* firstFocus) {
   for (int i = 0; i < int(kBots.size()); ++i) {
     const bool dark = i < kDarkSideCount;
     const int n = dark ? i : i - kDarkSideCount;
-    CheckBox(window, kBots[i].caption, kBotsLeft + 8 + 96 * (n / 4),
-             kBotsTop + (dark ? 16 : 88) + 16 * (n % 4), 97, fonts.window);
+    AddHint(tips, window,
+            CheckBox(window, kBots[i].caption, kBotsLeft + 8 + 96 * (n / 4),
+                     kBotsTop + (dark ? 16 : 88) + 16 * (n % 4), 97, fonts.window),
+            kBots[i].hint);
   }
   constexpr int kPanelLeft = kBotsLeft + 8;
   constexpr int kPanelTop = kBotsTop + 160;
@@ -196,6 +241,8 @@ void Register(const wchar_t* name, WNDPROC proc, HICON icon) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
   HICON icon = LoadIconW(instance, L"MAINICON");
   Register(kMainClass, MainProc, icon);
   Register(kAboutClass, DefWindowProcW, icon);
