@@ -162,9 +162,21 @@ void Trellisk::ToggleCheckBox(const Rect& box) const {
   desktop_.Click(client.x + box.x + 7, client.y + box.y + box.height / 2);
 }
 
+void Trellisk::SelectLine() const {
+  switch (platform_) {
+    case Platform::kLinux:
+      desktop_.Key("ctrl+a");
+      return;
+    case Platform::kWine:
+      // Windows' own one-line inputs take no Ctrl+A.
+      desktop_.Key("End shift+Home");
+      return;
+  }
+}
+
 void Trellisk::Fill(const Rect& field, const std::string& text) const {
   Click(field);
-  desktop_.Key("ctrl+a");
+  SelectLine();
   desktop_.Type(text);
 }
 
@@ -209,7 +221,7 @@ void Trellisk::ChooseInSaveDialog(const fs::path& name) const {
   // The file name field has the keyboard when the dialog opens; it may offer
   // the name chosen last time, which a person selects and types over.
   if (platform_ == Platform::kWine) {
-    desktop_.Key("ctrl+a");
+    SelectLine();
   }
   desktop_.Type(DialogName(name));
   desktop_.Key("Return");

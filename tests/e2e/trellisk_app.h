@@ -160,6 +160,8 @@ class Trellisk {
 
  private:
   void FocusMainWindow() const;
+  // Selects all of a one-line input that has the keyboard.
+  void SelectLine() const;
 
   const Desktop& desktop_;
   Platform platform_;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,19 +55,15 @@ class WineFlows : public WineTest {
 
   void AddMap() { App().Click(layout::kAddMap); }
 
-  // The lines read off a part of the screen once `wanted` says they hold
-  // what is expected, or the last reading when they never do.
-  template <typename Wanted>
-  std::vector<std::string> TextWhere(const Rect& area, Wanted wanted) {
+  // The lines read off a part of the screen once one of them is `line`, or
+  // the last reading when none ever is.
+  std::vector<std::string> TextIn(const Rect& area, const std::string& line) {
     std::vector<std::string> lines;
     PollFor([&] {
       lines = Screen().ReadText(area, Scratch());
-      return std::any_of(lines.begin(), lines.end(), wanted);
+      return std::find(lines.begin(), lines.end(), line) != lines.end();
     });
     return lines;
-  }
-  std::vector<std::string> TextIn(const Rect& area, const std::string& line) {
-    return TextWhere(area, [&](const std::string& read) { return read == line; });
   }
 
   void ExpectStillOpen(const std::string& after) {
@@ -223,14 +220,19 @@ TEST_F(WineFlows, AFailedSaveShowsTheSystemsReasonAndKeepsTheDocument) {
   App().Save(Work() / "taken");
   const WindowId box = App().WaitForMessageBox(std::string("^") + kMainTitle + "$");
   // Wine names the file by drive and words the reason itself; the sentence
-  // around them is the program's.
-  const auto isTheError = [](const std::string& line) {
-    return line.rfind("Cannot create file \"Z:", 0) == 0 &&
-           line.find("taken.arena\". ") != std::string::npos && line.back() == '.';
-  };
-  const auto lines = TextWhere(App().MessageArea(box), isTheError);
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), isTheError))
-      << "the box reads: " << ::testing::PrintToString(lines);
+  // around them is the program's. The box breaks the long name over two
+  // lines, and the text reader may misread a letter's case.
+  const std::regex error(R"(Cannot create file "Z:[^"]*taken\.arena"\. [^.]+\.)",
+                         std::regex::icase);
+  std::string text;
+  PollFor([&] {
+    text.clear();
+    for (const std::string& line : Screen().ReadText(App().MessageArea(box), Scratch())) {
+      text += (text.empty() ? "" : " ") + line;
+    }
+    return std::regex_search(text, error);
+  });
+  EXPECT_TRUE(std::regex_search(text, error)) << "the box reads: " << text;
   App().Screenshot(box, ScreenshotFolder() / "windows-error.png");
   App().AnswerMessageBox(box, "Return");
   ExpectStillOpen("the error box of a failed save");
@@ -247,10 +249,9 @@ TEST_F(WineFlows, AFailedSaveShowsTheSystemsReasonAndKeepsTheDocument) {
 TEST_F(WineFlows, ReadMeOpensTheReadMeOfTheCurrentFolder) {
   std::ofstream(Work() / "readme.txt") << "Read me first.\r\n";
   App().MenuCommand('h', 'r');
-  // Wine's shell opens text files with its Notepad.
-  const WindowId notepad = Screen().WaitForWindow("Notepad");
-  EXPECT_NE(Screen().Title(notepad).find("readme"), std::string::npos)
-      << "Notepad shows " << Screen().Title(notepad);
+  // Wine's shell opens text files with its Notepad, which names the file in
+  // its title once it has read it.
+  const WindowId notepad = Screen().WaitForWindow("^readme\\.txt - Notepad$");
   Screen().WaitUntilActive(notepad, "Notepad");
   Screen().Key("alt+F4");
   Screen().WaitUntilGone(notepad, "Notepad");

@@ -61,13 +61,14 @@ class WindowsPackages : public ::testing::Test {
   }
 
   // Runs the uninstaller silently and waits for it: it goes on from a copy
-  // of itself after the one started has ended, and removes its folder last.
+  // of itself after the one started has ended, so we wait until the folders
+  // it removes have gone.
   void Uninstall() {
     const RunResult uninstall =
         Wine({OnDriveC(InstallFolder() / "Uninstall.exe"), "/S"}, "uninstall.log");
     ASSERT_TRUE(uninstall.ok()) << "the uninstaller ended with " << uninstall.status << ": "
                                 << uninstall.out;
-    PollFor([&] { return !fs::exists(InstallFolder()); }, 60s);
+    PollFor([&] { return !fs::exists(InstallFolder()) && !fs::exists(StartMenuFolder()); }, 60s);
   }
 
   bool KeyExists(const std::string& key) { return Wine({"reg", "query", key}, "reg.log").ok(); }
@@ -143,9 +144,7 @@ TEST_F(WindowsPackages, InstallStartAndUninstallLeaveNothingBehind) {
   desktop_->WaitUntilActive(main, "the installed program");
   desktop_->Key("alt+h");
   desktop_->Key("r");
-  const WindowId notepad = desktop_->WaitForWindow("Notepad");
-  EXPECT_NE(desktop_->Title(notepad).find("readme"), std::string::npos)
-      << "Notepad shows " << desktop_->Title(notepad);
+  const WindowId notepad = desktop_->WaitForWindow("^readme\\.txt - Notepad$");
   desktop_->WaitUntilActive(notepad, "Notepad");
   desktop_->Key("alt+F4");
   desktop_->WaitUntilGone(notepad, "Notepad");
