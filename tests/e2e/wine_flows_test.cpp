@@ -221,15 +221,16 @@ TEST_F(WineFlows, AFailedSaveShowsTheSystemsReasonAndKeepsTheDocument) {
   const WindowId box = App().WaitForMessageBox(std::string("^") + kMainTitle + "$");
   // Wine names the file by drive and words the reason itself; the sentence
   // around them is the program's. The box breaks the long name over two
-  // lines, and the text reader may misread a letter's case.
-  const std::regex error(R"(Cannot create file "Z:[^"]*taken\.arena"\. [^.]+\.)",
-                         std::regex::icase);
+  // lines, and the text reader may misread a letter's case, a backslash, or
+  // see blanks in the name; so blanks are left out on both sides.
+  const std::regex error(R"(Cannotcreatefile"Z:[^"]*taken\.arena"\.[^.]+\.)", std::regex::icase);
   std::string text;
   PollFor([&] {
     text.clear();
     for (const std::string& line : Screen().ReadText(App().MessageArea(box), Scratch())) {
-      text += (text.empty() ? "" : " ") + line;
+      text += line;
     }
+    std::erase(text, ' ');
     return std::regex_search(text, error);
   });
   EXPECT_TRUE(std::regex_search(text, error)) << "the box reads: " << text;
