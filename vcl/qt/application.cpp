@@ -16,6 +16,7 @@
 #include "vcl/dialogs.h"
 #include "vcl/peer.h"
 #include "vcl/qt/text.h"
+#include "vcl/qt/widgets.h"
 
 namespace vcl::qt {
 namespace {
@@ -57,6 +58,10 @@ class QtApplication final : public peer::Application {
     // The classic look the windows' geometry was laid out for: group box
     // captions sit on the frame line, 13-pixel check boxes.
     QApplication::setStyle(QStringLiteral("Windows"));
+    // Menus, message boxes, tooltips and the file dialog take the windows'
+    // own font, the desktop's 8 point sans serif they were drawn for, so the
+    // program reads as one piece and starts with fewer fonts to load.
+    QApplication::setFont(ToQFont({"MS Sans Serif", -11}));
     QObject::connect(app_.get(), &QGuiApplication::commitDataRequest,
                      [this](QSessionManager& manager) {
                        // The session may end only when the close query allows it, as for any

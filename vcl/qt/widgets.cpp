@@ -65,6 +65,8 @@ constexpr FontMapping kFontMappings[] = {
     {"Lucida Console", "Liberation Mono", QFont::Unstretched},
 };
 
+}  // namespace
+
 QFont ToQFont(const peer::Font& font) {
   QFont q(QString::fromStdString(font.name));
   for (const FontMapping& mapping : kFontMappings) {
@@ -77,6 +79,8 @@ QFont ToQFont(const peer::Font& font) {
   q.setBold(font.bold);
   return q;
 }
+
+namespace {
 
 // What every peer does the same way, over the widget type it wraps.
 template <typename Base, typename W>
