@@ -129,6 +129,18 @@ Rect Desktop::Frame(WindowId window) const {
           area.height + frame.top + frame.bottom};
 }
 
+void Desktop::MoveWindow(WindowId window, int x, int y) const {
+  Xdotool({"windowmove", std::to_string(window), std::to_string(x), std::to_string(y)});
+}
+
+void Desktop::Minimise(WindowId window) const {
+  // Openbox's title bar ends in minimise, maximise and close, 16 pixels
+  // apart, the close button 11 pixels in from the frame's right edge.
+  const Rect frame = Frame(window);
+  const FrameExtents extents = Extents(window);
+  Click(frame.x + frame.width - 11 - 2 * 16, frame.y + extents.top / 2);
+}
+
 void Desktop::Click(int x, int y) const {
   // The server takes the motion and the click in order, so the click lands
   // where the pointer went; waiting for the motion would hang when the

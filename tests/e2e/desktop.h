@@ -55,6 +55,11 @@ class Desktop {
   // The window with its frame: title bar and borders.
   Rect Frame(WindowId window) const;
 
+  // Moves the window's outer frame there, as a person dragging its title bar.
+  void MoveWindow(WindowId window, int x, int y) const;
+  // Clicks the minimise button the window manager draws in the title bar.
+  void Minimise(WindowId window) const;
+
   void Click(int x, int y) const;
   // Parks the pointer in a corner, so no hover effect or tooltip is on screen.
   void MovePointerAway() const;

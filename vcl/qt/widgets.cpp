@@ -3,6 +3,7 @@
 #include <QtWidgets/qdrawutil.h>
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -26,7 +27,9 @@
 #include <QValidator>
 #include <limits>
 #include <map>
+#include <optional>
 
+#include "vcl/qt/frame_extents.h"
 #include "vcl/qt/text.h"
 
 namespace vcl::qt {
@@ -375,17 +378,32 @@ class QtForm final : public QtControl<peer::Form, Window> {
   void SetBounds(int, int, int, int) override {}
   bool Visible() const override { return Q()->isVisible(); }
   void SetClientSize(int width, int height) override { Q()->client->setFixedSize(width, height); }
-  void SetPosition(int left, int top) override { Q()->move(left, top); }
+  void SetPosition(int left, int top) override {
+    framePosition_ = QPoint(left, top);
+    if (Q()->isVisible()) {
+      // On the screen the toolkit knows the frame and places by it.
+      Q()->move(framePosition_);
+    } else {
+      placePending_ = true;
+    }
+  }
   peer::FrameRect Frame() const override {
-    const QRect frame = Q()->frameGeometry();
-    return {frame.x(), frame.y(), frame.width(), frame.height()};
+    if (Q()->isVisible()) {
+      const QRect frame = Q()->frameGeometry();
+      return {frame.x(), frame.y(), frame.width(), frame.height()};
+    }
+    const QSize client = Q()->client->size();
+    peer::FrameRect frame = FrameOf(client.width(), client.height());
+    frame.left = framePosition_.x();
+    frame.top = framePosition_.y();
+    return frame;
   }
   peer::FrameRect FrameOf(int clientWidth, int clientHeight) const override {
-    const QMargins margins =
-        Q()->isVisible() ? QMargins(Q()->geometry().left() - Q()->frameGeometry().left(),
-                                    Q()->geometry().top() - Q()->frameGeometry().top(), 0, 0)
-                         : QMargins();
-    return {0, 0, clientWidth + 2 * margins.left(), clientHeight + margins.top() + margins.left()};
+    const QMargins margins = Margins();
+    const QWidget* menu = Q()->menuWidget();
+    const int menuHeight = menu != nullptr ? menu->sizeHint().height() : 0;
+    return {0, 0, clientWidth + margins.left() + margins.right(),
+            clientHeight + menuHeight + margins.top() + margins.bottom()};
   }
   void SetStyle(const peer::FormStyle& style) override {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -404,8 +422,59 @@ class QtForm final : public QtControl<peer::Form, Window> {
       QWidget::setTabOrder(WidgetOf(chain[i - 1]), WidgetOf(chain[i]));
     }
   }
-  void Show() override { Q()->show(); }
+  void Show() override {
+    if (placePending_ && !Q()->isVisible()) {
+      placePending_ = false;
+      // Before its first showing the toolkit would take the position for
+      // the client area's, so the client area goes inside the frame the
+      // window manager is about to draw.
+      Q()->layout()->activate();
+      const QMargins margins = Margins();
+      Q()->setGeometry(QRect(framePosition_ + QPoint(margins.left(), margins.top()), Q()->size()));
+    }
+    // A minimised window still counts as shown; the person gets it back in
+    // front, with the keyboard, whatever state it was left in.
+    Q()->setWindowState(Q()->windowState() & ~Qt::WindowMinimized);
+    Q()->show();
+    Q()->raise();
+    Q()->activateWindow();
+  }
   void Hide() override { Q()->hide(); }
+
+ private:
+  // The frame around the client area (menu bar excluded): as drawn when the
+  // window is on the screen, else as the window manager says it will be,
+  // else as it is around another of our windows, else none.
+  QMargins Margins() const {
+    if (Q()->isVisible()) {
+      return FrameAround(*Q());
+    }
+    if (!margins_) {
+      // The window manager frames a window the person cannot resize without
+      // a grip; it sees the fixed size only once the layout has set it.
+      Q()->layout()->activate();
+      margins_ = AskFrameExtents(*Q());
+    }
+    if (margins_) {
+      return *margins_;
+    }
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+      if (other != Q() && other->isVisible() && other->isWindow()) {
+        return FrameAround(*other);
+      }
+    }
+    return {};
+  }
+  static QMargins FrameAround(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+  }
+
+  QPoint framePosition_;
+  bool placePending_ = false;
+  mutable std::optional<QMargins> margins_;
 };
 
 class QtMenuItem final : public peer::MenuItem {
