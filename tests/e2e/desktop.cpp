@@ -161,6 +161,10 @@ void Desktop::Key(const std::string& keys) const {
   Xdotool(args);
 }
 
+void Desktop::SetKeyboardLayout(const std::string& layout) const {
+  RunOrThrow({"setxkbmap", "-layout", layout}, env_);
+}
+
 void Desktop::Type(const std::string& text) const {
   Xdotool({"type", "--delay", "15", "--", text});
 }

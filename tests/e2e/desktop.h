@@ -66,6 +66,9 @@ class Desktop {
   // Keys as xdotool names them, e.g. "alt+f", "Return", "ctrl+a"; several
   // separated by blanks are pressed one after the other.
   void Key(const std::string& keys) const;
+  // Switches the keyboard to one layout, e.g. "ru", as a person's desktop
+  // settings do.
+  void SetKeyboardLayout(const std::string& layout) const;
   // Text as typed on the keyboard, one character after the other.
   void Type(const std::string& text) const;
 

@@ -195,6 +195,20 @@ TEST_F(Flows, TextOutsideAsciiIsWrittenInCodePage1252) {
   EXPECT_EQ(WrittenFile(Work() / "accents.arena", expected), expected);
 }
 
+TEST_F(Flows, CtrlKeysOnARussianLayoutCopyAndPasteAndTypeNothing) {
+  App().TypeAtEndOfDocument("map one");
+  Screen().SetKeyboardLayout("ru");
+  // Select all, copy, then paste at the end: Ctrl with the Cyrillic letters
+  // on the keys of Latin A, C and V.
+  App().Click(layout::kDocument);
+  Screen().Key("ctrl+Cyrillic_ef ctrl+Cyrillic_es ctrl+End ctrl+Cyrillic_em");
+  Screen().SetKeyboardLayout("us");
+
+  const std::string expected = "map onemap one";
+  App().Save(Work() / "russian");
+  EXPECT_EQ(WrittenFile(Work() / "russian.arena", expected), expected);
+}
+
 TEST_F(Flows, AnEntryAfterALineTypedWithoutEnterStartsOnANewLine) {
   App().TypeAtEndOfDocument("// first maps");
   AddMap();

@@ -236,6 +236,49 @@ class QtImage final : public QtControl<peer::Image, QLabel> {
   }
 };
 
+// A key pressed with Ctrl or Alt held is a command (copy, paste, select
+// all), never text. On a layout whose letters are not Latin, the toolkit
+// names the key by that layout's letter, which no command matches; the
+// desktop the windows were made for takes the letter a US keyboard has on
+// the same key, and so do we, from the key's code. These are the X key codes
+// of the letter rows, the same in the evdev and the older XFree86 sets.
+struct LetterRow {
+  unsigned firstCode;
+  std::string_view letters;
+};
+constexpr LetterRow kLetterRows[] = {{24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+
+bool IsCommand(const QKeyEvent& event) {
+  return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
+}
+
+// The command a key press with Ctrl or Alt gives, with no text to insert.
+QKeyEvent AsCommand(const QKeyEvent& event) {
+  int key = event.key();
+  const bool latinOrNamed = key < 0x100 || key >= Qt::Key_Escape;
+  for (const LetterRow& row : kLetterRows) {
+    const unsigned code = event.nativeScanCode();
+    if (!latinOrNamed && code >= row.firstCode && code < row.firstCode + row.letters.size()) {
+      key = row.letters[code - row.firstCode];
+    }
+  }
+  return QKeyEvent(event.type(), key, event.modifiers(), event.nativeScanCode(),
+                   event.nativeVirtualKey(), event.nativeModifiers(), QString(),
+                   event.isAutoRepeat(), event.count());
+}
+
+// Hands a command to the widget's own key handling; true when it was one.
+template <typename Handle>
+bool HandleCommand(QKeyEvent* event, Handle handle) {
+  if (!IsCommand(*event)) {
+    return false;
+  }
+  QKeyEvent command = AsCommand(*event);
+  handle(&command);
+  event->setAccepted(command.isAccepted());
+  return true;
+}
+
 // Lets in what the code page can hold and nothing that breaks a line: text
 // pasted with line breaks keeps its first line, as a single-line input on the
 // desktop does, and the text that stood after the caret stays where it was.
@@ -271,7 +314,16 @@ class LineValidator final : public QValidator {
   }
 };
 
-class QtEdit final : public QtControl<peer::Edit, QLineEdit> {
+class LineEdit final : public QLineEdit {
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!HandleCommand(event, [this](QKeyEvent* command) { QLineEdit::keyPressEvent(command); })) {
+      QLineEdit::keyPressEvent(event);
+    }
+  }
+};
+
+class QtEdit final : public QtControl<peer::Edit, LineEdit> {
  public:
   QtEdit() {
     // The toolkit's own default maximum would cut long names silently.
@@ -293,6 +345,10 @@ class DocumentEdit final : public QPlainTextEdit {
       QKeyEvent plain(event->type(), event->key(), Qt::NoModifier, QStringLiteral("\r"));
       QPlainTextEdit::keyPressEvent(&plain);
       event->setAccepted(plain.isAccepted());
+      return;
+    }
+    if (HandleCommand(event,
+                      [this](QKeyEvent* command) { QPlainTextEdit::keyPressEvent(command); })) {
       return;
     }
     QString text = event->text();
