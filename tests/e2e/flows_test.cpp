@@ -359,6 +359,14 @@ TEST_F(Flows, YesWithTheDialogCancelledKeepsTheWorkThenYesSavesAndCloses) {
   EXPECT_EQ(WrittenFile(Work() / "kept.arena", kMyMapEntry), kMyMapEntry);
 }
 
+TEST_F(Flows, StartedInAFolderItCannotWriteItSavesABareNameAtHome) {
+  RestartInReadOnlyWork();
+  AddMap();
+  App().Save("mymaps");
+  EXPECT_EQ(WrittenFile(ProgramHome() / "mymaps.arena", kBlankEntry), kBlankEntry);
+  EXPECT_EQ(DocumentsOnDisk(), std::set<fs::path>{ProgramHome() / "mymaps.arena"});
+}
+
 TEST_F(Flows, AFailedSaveShowsTheErrorAndKeepsTheDocument) {
   ASSERT_FALSE(fs::exists("/no")) << "this test needs /no/such/dir to be missing";
   FillMyMap();
