@@ -2,6 +2,8 @@
 
 #include <QtWidgets/qdrawutil.h>
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -219,8 +221,21 @@ class BevelFrame final : public QFrame {
   }
 };
 
+// Screen readers announce a panel as a group of the controls inside it.
+QAccessibleInterface* PanelAccessibility(const QString&, QObject* object) {
+  auto* panel = dynamic_cast<BevelFrame*>(object);
+  return panel != nullptr ? new QAccessibleWidget(panel, QAccessible::Grouping) : nullptr;
+}
+
 class QtPanel final : public QtControl<peer::Panel, BevelFrame> {
  public:
+  QtPanel() {
+    static const bool installed = [] {
+      QAccessible::installFactory(PanelAccessibility);
+      return true;
+    }();
+    (void)installed;
+  }
   void SetBevels(peer::Bevel outer, peer::Bevel inner) override {
     Q()->outer = outer;
     Q()->inner = inner;
