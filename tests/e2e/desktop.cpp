@@ -163,6 +163,9 @@ void Desktop::Key(const std::string& keys) const {
 
 void Desktop::SetKeyboardLayout(const std::string& layout) const {
   RunOrThrow({"setxkbmap", "-layout", layout}, env_);
+  // Programs reload their keymaps on the change and may drop a key that
+  // arrives meanwhile; a harmless one takes that place.
+  Key("shift");
 }
 
 void Desktop::Type(const std::string& text) const {

@@ -271,8 +271,8 @@ bool IsCommand(const QKeyEvent& event) {
 QKeyEvent AsCommand(const QKeyEvent& event) {
   int key = event.key();
   const bool latinOrNamed = key < 0x100 || key >= Qt::Key_Escape;
+  const unsigned code = event.nativeScanCode();
   for (const LetterRow& row : kLetterRows) {
-    const unsigned code = event.nativeScanCode();
     if (!latinOrNamed && code >= row.firstCode && code < row.firstCode + row.letters.size()) {
       key = row.letters[code - row.firstCode];
     }
@@ -520,7 +520,8 @@ class QtForm final : public QtControl<peer::Form, Window> {
     if (Q()->isVisible()) {
       return FrameAround(*Q());
     }
-    if (!margins_) {
+    if (!asked_) {
+      asked_ = true;
       // The window manager frames a window the person cannot resize without
       // a grip; it sees the fixed size only once the layout has set it.
       Q()->layout()->activate();
@@ -530,7 +531,7 @@ class QtForm final : public QtControl<peer::Form, Window> {
       return *margins_;
     }
     for (QWidget* other : QApplication::topLevelWidgets()) {
-      if (other != Q() && other->isVisible() && other->isWindow()) {
+      if (other != Q() && other->isVisible() && qobject_cast<QMainWindow*>(other) != nullptr) {
         return FrameAround(*other);
       }
     }
@@ -545,6 +546,7 @@ class QtForm final : public QtControl<peer::Form, Window> {
 
   QPoint framePosition_;
   bool placePending_ = false;
+  mutable bool asked_ = false;
   mutable std::optional<QMargins> margins_;
 };
 
