@@ -1,6 +1,55 @@
-# Debian package of the program: run `cpack -G DEB` (or just `cpack`) in a
-# configured and built build folder. The package holds what the install rules
-# put under the prefix, with the prefix set to /usr.
+# Debian package of the program: scripts/package-deb builds it the way a
+# release is built. Run by hand, `cpack -G DEB` in a configured and built
+# build folder makes the same package, only without Debian's compiler flags.
+# The package holds what the install rules put under the prefix, with the
+# prefix set to /usr, and the Debian files below.
+
+# The licence goes with every install. Its Debian form, in Debian's
+# machine-readable copyright format, takes holder and terms from LICENSE, so
+# the two cannot drift apart.
+set(licence_file ${PROJECT_SOURCE_DIR}/LICENSE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${licence_file})
+file(READ ${licence_file} licence)
+if(NOT licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n")
+  message(FATAL_ERROR "LICENSE has no \"Copyright (c) <year> <holder>\" line")
+endif()
+set(trellisk_copyright "${CMAKE_MATCH_1}")
+string(FIND "${licence}" "${CMAKE_MATCH_0}" copyright_at)
+string(LENGTH "${CMAKE_MATCH_0}" copyright_length)
+math(EXPR terms_at "${copyright_at} + ${copyright_length}")
+string(SUBSTRING "${licence}" ${terms_at} -1 terms)
+string(STRIP "${terms}" terms)
+# Every line of the terms is indented by one blank; an empty line becomes " .".
+string(REPLACE "\n" "\n " trellisk_licence " ${terms}")
+string(REPLACE "\n \n" "\n .\n" trellisk_licence "${trellisk_licence}")
+configure_file(packaging/debian/copyright.in packaging/debian/copyright @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Files only the package carries, kept out of a plain install by their own
+# component: Debian's changelog, compressed without name or time stamp so the
+# same changelog gives the same bytes; lintian's notes on this package; and
+# the program stripped of the compiler's identification as well as its
+# symbols (the install has already stripped it when cpack asks for that).
+# file(INSTALL) puts DESTDIR in front by itself; a plain command needs it
+# spelled out.
+set(debian_changelog ${PROJECT_SOURCE_DIR}/packaging/debian/changelog)
+set(debian_changelog_gz ${CMAKE_CURRENT_BINARY_DIR}/packaging/debian/changelog.Debian.gz)
+find_program(TRELLISK_GZIP gzip REQUIRED)
+install(CODE "
+  execute_process(COMMAND [[${TRELLISK_GZIP}]] -9 -n -c [[${debian_changelog}]]
+                  OUTPUT_FILE [[${debian_changelog_gz}]]
+                  COMMAND_ERROR_IS_FATAL ANY)
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}\"
+       TYPE FILE FILES [[${debian_changelog_gz}]])
+  execute_process(COMMAND [[${CMAKE_STRIP}]] --remove-section=.comment --remove-section=.note
+                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/trellisk\"
+                  COMMAND_ERROR_IS_FATAL ANY)
+" COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES packaging/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME trellisk
+        COMPONENT deb EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME trellisk)
@@ -16,9 +65,17 @@ arena file or exports it as a text file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # A package carries no debugging information; the build folder keeps it.
 set(CPACK_STRIP_FILES ON)
+# Everything a plain install puts in place, then the package's own files.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/"
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};deb;/")
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Trellisk maintainers <maintainers@trellisk.example>")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# The first entry of Debian's changelog names this package revision.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+# The desktop entry files the program under Development: it is a tool for
+# building maps, not a game.
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TRELLISK_WEBSITE}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -27,5 +84,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # holding them, so without this a minimal system could not open the window.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Help > Read Me and Go To Website hand their target to xdg-open; without it
+# they do nothing at all.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 
 include(CPack)

@@ -4,6 +4,8 @@
 // its own implementation file; everything above it sees only this interface
 // and the exceptions of document/save.h.
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,7 +20,7 @@ namespace document {
 // the file. A writer dropped before Finish closes the file without reporting.
 class FileWriter {
  public:
-  explicit FileWriter(const std::string& path);
+  explicit FileWriter(const std::filesystem::path& path);
   ~FileWriter();
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
@@ -27,7 +29,9 @@ class FileWriter {
   void Finish();
 
  private:
-  int fd_ = -1;
+  // The system's handle of the open file; each platform's file defines it.
+  struct Handle;
+  std::unique_ptr<Handle> handle_;
 };
 
 // The system's description of an error, shortened to fit inside a sentence of
@@ -37,5 +41,16 @@ inline std::string_view TrimSystemDescription(std::string_view description) {
   const std::size_t last = description.find_last_not_of(" \r\n.");
   return last == std::string_view::npos ? std::string_view{} : description.substr(0, last + 1);
 }
+
+// UTF-8 text, as file names and system messages usually are on Linux, in code
+// page 1252. A character the code page lacks becomes '?', and so does each
+// stretch of bytes that is not valid UTF-8 (the longest start of a sequence
+// that could still have been valid, or else a single byte).
+std::string Utf8ToCp1252(std::string_view bytes);
+
+// Throws CreateFileError with the message the error box shows: shownPath is
+// the absolute path and description the system's reason, both already in
+// code page 1252.
+[[noreturn]] void ThrowCreateFileError(std::string_view shownPath, std::string_view description);
 
 }  // namespace document

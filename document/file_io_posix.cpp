@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -16,67 +17,82 @@
 namespace document {
 namespace {
 
-// When a write crosses the file size limit (RLIMIT_FSIZE) the kernel sends
-// SIGXFSZ, whose default action ends the process and would lose the document
-// the person is trying to save. Ignored, the same write fails with EFBIG
-// instead, which we report like any other write error. The disposition is
-// process-wide, so it is set once, before the first file is opened.
-void IgnoreFileSizeSignal() {
+// Two signals end the process by default while a file is written, and the
+// document the person is trying to save would go with it: SIGXFSZ when a
+// write crosses the file size limit (RLIMIT_FSIZE), SIGPIPE when the file is
+// a pipe whose reader has gone. Ignored, the same writes fail with EFBIG and
+// EPIPE instead, which we report like any other write error. The
+// dispositions are process-wide, so they are set once, before the first file
+// is opened.
+void IgnoreSignalsThatEndWrites() {
   [[maybe_unused]] static const bool ignored = [] {
     struct sigaction action {};
     action.sa_handler = SIG_IGN;
     sigemptyset(&action.sa_mask);
-    return sigaction(SIGXFSZ, &action, nullptr) == 0;
+    return sigaction(SIGXFSZ, &action, nullptr) == 0 && sigaction(SIGPIPE, &action, nullptr) == 0;
   }();
 }
 
 // The path as the person should read it in the message: absolute, with "."
-// and ".." folded away by text alone. On this system a path is raw bytes, so
-// the name comes back exactly as given.
-std::string AbsoluteForMessage(const std::string& path) {
+// and ".." folded away by text alone, and turned from the file system's bytes
+// (UTF-8 as a rule) into the code page the error box shows.
+std::string AbsoluteForMessage(const std::filesystem::path& path) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(path, error);
   if (error) {
     absolute = path;
   }
-  std::string shown = absolute.lexically_normal().string();
+  std::string shown = absolute.lexically_normal().native();
   // what() ends at the first NUL, so one inside the name would cut the message
   // short; it is shown the way other unshowable characters are.
   std::replace(shown.begin(), shown.end(), '\0', '?');
-  return shown;
+  return Utf8ToCp1252(shown);
 }
 
-[[noreturn]] void ThrowCreateFileError(const std::string& path, int error) {
-  std::string message = "Cannot create file \"";
-  message.append(AbsoluteForMessage(path));
-  message.append("\". ");
-  message.append(TrimSystemDescription(std::strerror(error)));
-  throw CreateFileError(message);
+[[noreturn]] void FailToCreate(const std::filesystem::path& path, int error) {
+  ThrowCreateFileError(AbsoluteForMessage(path), Utf8ToCp1252(std::strerror(error)));
 }
 
 }  // namespace
 
-FileWriter::FileWriter(const std::string& path) {
-  IgnoreFileSizeSignal();
+// Closing here as well covers a writer dropped before Finish.
+struct FileWriter::Handle {
+  int fd = -1;
+  Handle() = default;
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() {
+    if (fd >= 0) {
+      ::close(fd);
+    }
+  }
+};
+
+FileWriter::FileWriter(const std::filesystem::path& path) : handle_(std::make_unique<Handle>()) {
+  IgnoreSignalsThatEndWrites();
 
   // open() would stop at an embedded NUL and write to a different file than
   // the one named, so such a name is refused as invalid.
-  if (path.find('\0') != std::string::npos) {
-    ThrowCreateFileError(path, EINVAL);
+  if (path.native().find('\0') != std::string::npos) {
+    FailToCreate(path, EINVAL);
   }
+  // Opening a named pipe waits until someone reads it, for ever if nobody
+  // does, and the window would freeze. Without waiting, a pipe with no
+  // reader fails with ENXIO instead; every other file opens as it would.
   do {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) {
-    ThrowCreateFileError(path, errno);
+    handle_->fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  } while (handle_->fd < 0 && errno == EINTR);
+  if (handle_->fd < 0) {
+    FailToCreate(path, errno);
+  }
+  // The writes themselves wait as usual, so that each takes all it can.
+  const int flags = ::fcntl(handle_->fd, F_GETFL);
+  if (flags < 0 || ::fcntl(handle_->fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    FailToCreate(path, errno);
   }
 }
 
-FileWriter::~FileWriter() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-  }
-}
+FileWriter::~FileWriter() = default;
 
 void FileWriter::Write(std::string_view bytes) {
   // A single write() may take fewer bytes than asked (signals, large buffers),
@@ -84,7 +100,7 @@ void FileWriter::Write(std::string_view bytes) {
   const char* next = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    const ssize_t written = ::write(fd_, next, left);
+    const ssize_t written = ::write(handle_->fd, next, left);
     if (written < 0 && errno == EINTR) {
       continue;
     }
@@ -100,8 +116,8 @@ void FileWriter::Write(std::string_view bytes) {
 void FileWriter::Finish() {
   // Network and quota-limited file systems may report a lost write only here.
   // The descriptor is released even when close() fails, so it is not retried.
-  const int fd = fd_;
-  fd_ = -1;
+  const int fd = handle_->fd;
+  handle_->fd = -1;
   if (::close(fd) != 0) {
     throw StreamWriteError();
   }

@@ -208,14 +208,14 @@ void TForm1::Save1Click(TObject*) {
   if (!SaveDialog1->Execute()) {
     return;
   }
-  document::SaveDocument(Document(), SaveDialog1->FileName().string());
+  document::SaveDocument(Document(), SaveDialog1->FileName());
 }
 
 void TForm1::Exporttotxt1Click(TObject*) {
   if (!SaveDialog2->Execute()) {
     return;
   }
-  document::ExportDocument(Document(), SaveDialog2->FileName().string());
+  document::ExportDocument(Document(), SaveDialog2->FileName());
 }
 
 void TForm1::Exit1Click(TObject*) {

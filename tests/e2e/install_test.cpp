@@ -1,11 +1,13 @@
 // The install rules and the Debian package: the files land where a desktop
-// looks for them, and the program they hold starts and opens its window.
+// looks for them, pass the desktop's and Debian's own checkers, and the
+// program they hold starts and opens its window.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -20,9 +22,35 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kInstalledFiles = {
     "bin/trellisk",
     "share/applications/trellisk.desktop",
+    "share/doc/trellisk/copyright",
     "share/icons/hicolor/32x32/apps/trellisk.png",
+    "share/icons/hicolor/48x48/apps/trellisk.png",
+    "share/icons/hicolor/64x64/apps/trellisk.png",
+    "share/icons/hicolor/128x128/apps/trellisk.png",
+    "share/man/man1/trellisk.1.gz",
+    "share/metainfo/trellisk.metainfo.xml",
     "share/trellisk/readme.txt",
 };
+
+// What only the Debian package adds.
+const std::vector<std::string> kPackageOnlyFiles = {
+    "share/doc/trellisk/changelog.Debian.gz",
+    "share/lintian/overrides/trellisk",
+};
+
+// The lines of a checker's report that `matters` picks, as one text for a
+// failure message.
+std::string LinesWhere(const std::string& report,
+                       const std::function<bool(const std::string&)>& matters) {
+  std::string found;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);) {
+    if (matters(line)) {
+      found += line + '\n';
+    }
+  }
+  return found;
+}
 
 std::map<std::string, std::string> DesktopEntry(const fs::path& file) {
   std::map<std::string, std::string> keys;
@@ -68,6 +96,31 @@ class Installed : public ::testing::Test {
     EXPECT_EQ(entry["Icon"], "trellisk");
     EXPECT_EQ(entry["Type"], "Application");
     EXPECT_EQ(entry["Name"], kMainTitle);
+
+    // The manual page tells where the menu starts the program.
+    const std::string manual = RunOrThrow(
+        {"gzip", "-dc", (root / "share/man/man1/trellisk.1.gz").string()}, InheritedEnvironment());
+    EXPECT_NE(manual.find((prefix / "share/trellisk").string()), std::string::npos) << manual;
+
+    ExpectAcceptedByDesktopCheckers(root);
+  }
+
+  // Software centres and menus skip files their checkers reject.
+  static void ExpectAcceptedByDesktopCheckers(const fs::path& root) {
+    const RunResult desktop =
+        e2e::Run({"desktop-file-validate", (root / "share/applications/trellisk.desktop").string()},
+                 InheritedEnvironment());
+    EXPECT_TRUE(desktop.ok()) << desktop.out << desktop.err;
+
+    // Warnings make the exit status 3 as well; only errors fail here.
+    const RunResult metainfo = e2e::Run({"appstreamcli", "validate", "--no-net", "--no-color",
+                                         (root / "share/metainfo/trellisk.metainfo.xml").string()},
+                                        InheritedEnvironment());
+    EXPECT_TRUE(metainfo.status == 0 || metainfo.status == 3) << metainfo.out << metainfo.err;
+    EXPECT_EQ(
+        LinesWhere(metainfo.out, [](const std::string& line) { return line.starts_with("E: "); }),
+        "")
+        << metainfo.out;
   }
 
   // Starts the program as the menu would, in the folder of its read-me, and
@@ -92,36 +145,118 @@ TEST_F(Installed, InstallUnderAnyPrefixGivesAWorkingProgram) {
   ExpectStartsAndCloses(prefix / "bin/trellisk", prefix / "share/trellisk");
 }
 
-TEST_F(Installed, DebianPackageHoldsTheFilesAndItsProgramStarts) {
-  const fs::path packages = scratch_ / "packages";
-  RunOrThrow(
-      {TRELLISK_CPACK, "-G", "DEB", "--config",
-       (fs::path(TRELLISK_BUILD_DIR) / "CPackConfig.cmake").string(), "-B", packages.string()},
-      InheritedEnvironment(), 240s);
-  std::vector<fs::path> debs;
-  for (const auto& entry : fs::directory_iterator(packages)) {
-    if (entry.path().extension() == ".deb") {
-      debs.push_back(entry.path());
+// The package as a release builds it, with the script that does so. Its
+// build folder stays in the build tree, so after the first test only cpack
+// runs again.
+class DebianPackage : public Installed {
+ protected:
+  static void SetUpTestSuite() {
+    const fs::path script = fs::path(TRELLISK_SOURCE_DIR) / "scripts/package-deb";
+    try {
+      const std::string printed =
+          RunOrThrow({script.string(), (fs::path(TRELLISK_BUILD_DIR) / "package-deb").string()},
+                     InheritedEnvironment(), 600s);
+      deb_ = printed.substr(0, printed.find('\n'));
+    } catch (const std::exception& error) {
+      failure_ = error.what();
     }
   }
-  ASSERT_EQ(debs.size(), 1u) << "cpack made " << debs.size() << " packages in " << packages;
-  const fs::path deb = debs.front();
 
-  const std::string listing = RunOrThrow({"dpkg-deb", "-c", deb.string()}, InheritedEnvironment());
-  for (const std::string& file : kInstalledFiles) {
+  void SetUp() override {
+    Installed::SetUp();
+    ASSERT_TRUE(fs::is_regular_file(deb_)) << "no package: " << failure_;
+  }
+
+  std::string Field(const std::string& name) const {
+    return RunOrThrow({"dpkg-deb", "-f", deb_.string(), name}, InheritedEnvironment());
+  }
+
+  inline static fs::path deb_;
+  inline static std::string failure_;
+};
+
+TEST_F(DebianPackage, HoldsTheFilesAndItsProgramStarts) {
+  const std::string listing = RunOrThrow({"dpkg-deb", "-c", deb_.string()}, InheritedEnvironment());
+  std::vector<std::string> files = kInstalledFiles;
+  files.insert(files.end(), kPackageOnlyFiles.begin(), kPackageOnlyFiles.end());
+  for (const std::string& file : files) {
     EXPECT_NE(listing.find(" ./usr/" + file + "\n"), std::string::npos)
         << "the package does not list /usr/" << file << ":\n"
         << listing;
   }
-  // The window system plugin is loaded at run time, so no library lookup finds it.
-  EXPECT_NE(RunOrThrow({"dpkg-deb", "-f", deb.string(), "Depends"}, InheritedEnvironment())
-                .find("qt6-qpa-plugins"),
-            std::string::npos);
 
   const fs::path root = scratch_ / "root";
-  RunOrThrow({"dpkg-deb", "-x", deb.string(), root.string()}, InheritedEnvironment());
+  RunOrThrow({"dpkg-deb", "-x", deb_.string(), root.string()}, InheritedEnvironment());
   ExpectTree(root / "usr", "/usr");
   ExpectStartsAndCloses(root / "usr/bin/trellisk", root / "usr/share/trellisk");
+}
+
+TEST_F(DebianPackage, NamesWhatTheProgramNeedsBesideItsLibraries) {
+  const struct {
+    const char* field;
+    const char* package;
+    const char* why;
+  } kRelations[] = {
+      {"Depends", "qt6-qpa-plugins", "the window system plugin is loaded at run time"},
+      {"Recommends", "xdg-utils", "Read Me and Go To Website open through xdg-open"},
+  };
+  for (const auto& relation : kRelations) {
+    EXPECT_NE(Field(relation.field).find(relation.package), std::string::npos)
+        << relation.field << " lacks " << relation.package << ": " << relation.why;
+  }
+}
+
+TEST_F(DebianPackage, CarriesChecksumsOfItsFiles) {
+  const std::string sums =
+      RunOrThrow({"dpkg-deb", "-I", deb_.string(), "md5sums"}, InheritedEnvironment());
+  EXPECT_NE(sums.find(" usr/bin/trellisk\n"), std::string::npos) << sums;
+}
+
+// A new version needs its entry in Debian's changelog and in the software
+// centre's list of releases; no checker compares either with the package.
+TEST_F(DebianPackage, ChangelogAndReleasesNameThePackagesVersion) {
+  std::string version = Field("Version");
+  version = version.substr(0, version.find('\n'));
+  const std::string upstream = version.substr(0, version.rfind('-'));
+  const fs::path root = scratch_ / "root";
+  RunOrThrow({"dpkg-deb", "-x", deb_.string(), root.string()}, InheritedEnvironment());
+
+  const std::string changelog =
+      RunOrThrow({"gzip", "-dc", (root / "usr/share/doc/trellisk/changelog.Debian.gz").string()},
+                 InheritedEnvironment());
+  EXPECT_TRUE(changelog.starts_with("trellisk (" + version + ") "))
+      << "the newest entry is not for " << version << ":\n"
+      << changelog;
+
+  const std::string metainfo = ReadFile(root / "usr/share/metainfo/trellisk.metainfo.xml");
+  const std::size_t newest = metainfo.find("<release ");
+  ASSERT_NE(newest, std::string::npos) << metainfo;
+  EXPECT_EQ(metainfo.find("version=\"" + upstream + "\"", newest),
+            metainfo.find("version=", newest))
+      << "the newest release is not " << upstream << ":\n"
+      << metainfo;
+}
+
+// Debian's own checker, with every tag it has; errors and warnings fail, and
+// so does a missing hardening feature, which lintian only mentions. The other
+// informational tags are shown with them.
+TEST_F(DebianPackage, LintianFindsNoErrorWarningOrMissingHardening) {
+  const RunResult lintian = e2e::Run(
+      {"lintian", "--pedantic", "--display-info", "--fail-on", "error,warning", deb_.string()},
+      InheritedEnvironment(), 240s);
+  EXPECT_EQ(LinesWhere(lintian.out,
+                       [](const std::string& line) {
+                         return line.starts_with("E: ") || line.starts_with("W: ");
+                       }),
+            "")
+      << lintian.out;
+  EXPECT_EQ(LinesWhere(lintian.out,
+                       [](const std::string& line) {
+                         return line.find(": hardening-") != std::string::npos;
+                       }),
+            "")
+      << lintian.out;
+  EXPECT_TRUE(lintian.ok()) << lintian.out << lintian.err;
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "document/file_io.h"
+#include "document/save.h"
+#include "text/cp1252.h"
+
+namespace document {
+namespace {
+
+// Windows file names are UTF-16; the error box shows code page 1252.
+std::string WideToCp1252(std::wstring_view text) {
+  return cp1252::Encode(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}
+
+// The system's own sentence for an error, in the language-neutral choice
+// Windows makes for the person.
+std::string SystemDescription(DWORD error) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPWSTR>(&buffer),
+      0, nullptr);
+  if (length == 0 || buffer == nullptr) {
+    return "Error " + std::to_string(error);
+  }
+  std::string description = WideToCp1252(std::wstring_view(buffer, length));
+  ::LocalFree(buffer);
+  return description;
+}
+
+// The path as the system resolves it, which is what the person should read:
+// absolute, with "." and ".." folded away.
+std::wstring FullPath(const std::filesystem::path& path) {
+  const std::wstring& name = path.native();
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) {
+      return name;
+    }
+    if (length < full.size()) {
+      full.resize(length);
+      return full;
+    }
+    full.resize(length);
+  }
+}
+
+[[noreturn]] void FailToCreate(const std::wstring& fullPath, DWORD error) {
+  ThrowCreateFileError(WideToCp1252(fullPath), SystemDescription(error));
+}
+
+}  // namespace
+
+// Closing here as well covers a writer dropped before Finish, and a file
+// opened and then refused in the constructor.
+struct FileWriter::Handle {
+  HANDLE file = INVALID_HANDLE_VALUE;
+  Handle() = default;
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() {
+    if (file != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(file);
+    }
+  }
+};
+
+FileWriter::FileWriter(const std::filesystem::path& path) : handle_(std::make_unique<Handle>()) {
+  // A NUL would end the name early and so name another file. The message
+  // shows it the way other unshowable characters are.
+  if (path.native().find(L'\0') != std::wstring::npos) {
+    std::wstring shown = path.native();
+    std::replace(shown.begin(), shown.end(), L'\0', L'?');
+    FailToCreate(FullPath(shown), ERROR_INVALID_NAME);
+  }
+  const std::wstring full = FullPath(path);
+  // The name goes to the system as typed, so its own rules for names apply.
+  // Only a path longer than Windows takes without long-path support is
+  // refused here, so the outcome does not depend on the system's settings.
+  if (full.size() >= MAX_PATH) {
+    FailToCreate(full, ERROR_FILENAME_EXCED_RANGE);
+  }
+  // A colon after the drive names a stream inside another file, where the
+  // person would never find the text again.
+  if (full.find(L':', 2) != std::wstring::npos) {
+    FailToCreate(full, ERROR_INVALID_NAME);
+  }
+
+  // Opened, not created afresh, and then cut to zero: an existing file keeps
+  // its attributes, so a hidden or system file can be saved over (creating
+  // it anew would be refused unless its attributes were repeated) and stays
+  // what it was, as the same file does on Linux.
+  handle_->file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle_->file == INVALID_HANDLE_VALUE) {
+    FailToCreate(full, ::GetLastError());
+  }
+  // Names such as NUL, AUX or COM1 open a device on many systems, which takes
+  // the text and keeps nothing; saving would then seem to succeed and the
+  // document be lost.
+  if (::GetFileType(handle_->file) != FILE_TYPE_DISK) {
+    FailToCreate(full, ERROR_INVALID_NAME);
+  }
+  // Windows refuses to write a read-only file, but a file system that maps
+  // the attribute to permissions (Wine's, run as root) may not; both refuse.
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(handle_->file, &info)) {
+    FailToCreate(full, ::GetLastError());
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    FailToCreate(full, ERROR_ACCESS_DENIED);
+  }
+  if (!::SetEndOfFile(handle_->file)) {
+    FailToCreate(full, ::GetLastError());
+  }
+}
+
+FileWriter::~FileWriter() = default;
+
+void FileWriter::Write(std::string_view bytes) {
+  // WriteFile takes at most a DWORD's worth at a time and may take less than
+  // asked, so the rest is offered again until all is taken or a call fails.
+  const char* next = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const DWORD chunk = left > 0x40000000 ? 0x40000000 : static_cast<DWORD>(left);
+    DWORD written = 0;
+    // Taking nothing from a non-empty buffer would never end, so it counts as a failure.
+    if (!::WriteFile(handle_->file, next, chunk, &written, nullptr) || written == 0) {
+      throw StreamWriteError();
+    }
+    next += written;
+    left -= written;
+  }
+}
+
+void FileWriter::Finish() {
+  const HANDLE file = handle_->file;
+  handle_->file = INVALID_HANDLE_VALUE;
+  if (!::CloseHandle(file)) {
+    throw StreamWriteError();
+  }
+}
+
+}  // namespace document
