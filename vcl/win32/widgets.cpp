@@ -505,6 +505,18 @@ class Win32GroupBox final : public Win32Control<peer::Control> {
  public:
   Win32GroupBox()
       : Win32Control(MakeChild(L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {}
+  // A group box paints only its frame and caption; the window behind it
+  // clips its children, so the box fills its own background.
+  bool Handle(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
+    if (message != WM_ERASEBKGND) {
+      return false;
+    }
+    RECT area;
+    GetClientRect(hwnd_, &area);
+    FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
+    result = TRUE;
+    return true;
+  }
 };
 
 class Win32Label final : public Win32Control<peer::Label> {
