@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/support/input_driver.h"
@@ -122,12 +123,6 @@ VirtualKey ToVirtualKey(Key key) {
   return {0, false};
 }
 
-std::wstring WindowText(HWND hwnd) {
-  std::wstring text(std::size_t(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-  text.resize(std::size_t(GetWindowTextW(hwnd, text.data(), int(text.size()))));
-  return text;
-}
-
 std::u16string ToU16(std::wstring_view text) {
   return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
 }
@@ -243,15 +238,34 @@ std::u16string ClipboardText() {
 }
 
 std::u16string Shown(const vcl::TControl& control) {
-  return ToU16(WindowText(HwndOf(control)));
+  return ToU16(vcl::win32::WindowText(HwndOf(control)));
 }
 
-// The close button sends the window the system command that closes it; the
-// command is sent here directly, since where Wine draws that button depends
-// on its theme.
+// A click on the title bar's close button, found where the window itself
+// says it is. Should a theme draw no such button, the system command the
+// button sends is sent instead.
 void RequestClose(const vcl::TForm& form) {
-  SendMessageW(HwndOf(form), WM_SYSCOMMAND, SC_CLOSE, 0);
-  Settle();
+  const HWND hwnd = HwndOf(form);
+  RECT frame{};
+  GetWindowRect(hwnd, &frame);
+  RECT button{frame.right, frame.bottom, frame.left, frame.top};
+  for (LONG y = frame.top; y < std::min(frame.bottom, frame.top + 64); ++y) {
+    for (LONG x = std::max(frame.left, frame.right - 96); x < frame.right; ++x) {
+      if (SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+        button = {std::min(button.left, x), std::min(button.top, y), std::max(button.right, x),
+                  std::max(button.bottom, y)};
+      }
+    }
+  }
+  if (button.left > button.right) {
+    SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Settle();
+    return;
+  }
+  POINT middle{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+  ScreenToClient(hwnd, &middle);
+  const UINT dpi = vcl::win32::DpiOf(hwnd);
+  ClickAt(form, vcl::win32::Unscale(middle.x, dpi), vcl::win32::Unscale(middle.y, dpi));
 }
 
 }  // namespace testing_support

@@ -101,6 +101,24 @@ LRESULT Guarded(Body&& body, Default&& byDefault) noexcept {
   }
 }
 
+// Window classes of our own, registered once, all on the button-face colour.
+inline constexpr wchar_t kFormClass[] = L"TrelliskForm";
+inline constexpr wchar_t kPanelClass[] = L"TrelliskPanel";
+inline constexpr wchar_t kPictureClass[] = L"TrelliskPicture";
+void RegisterClasses();
+HINSTANCE Instance();
+
+// A control's window, made in the parking window with an identifier of its
+// own; system controls are subclassed with SubclassProc.
+HWND MakeChild(const wchar_t* windowClass, DWORD style, DWORD exStyle);
+LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR);
+// The one tooltip window that shows every hint.
+HWND Tooltips();
+// A font at the given dots per inch, made once and kept for the run.
+HFONT FontFor(const peer::Font& font, UINT dpi);
+std::wstring WindowText(HWND hwnd);
+
 // Menu choices arrive at the form as command identifiers.
 bool MenuChosen(UINT id);
 bool MenuOpening(HMENU menu);
