@@ -86,6 +86,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Button2->OnClick = Handler(this, &TForm1::Button2Click);
   Panel1 = Place<TPanel>(this, "Panel1", GroupBox2, 8, 160, 385, 33);
   Panel1->SetBevels(TPanelBevel::bvRaised, TPanelBevel::bvLowered);
+  // Screen readers announce the three bot switches as one group.
+  Panel1->SetAccessibleName("Bot selection");
 
   CreateCatalogueBoxes();
 

@@ -129,6 +129,18 @@ Rect Desktop::Frame(WindowId window) const {
           area.height + frame.top + frame.bottom};
 }
 
+void Desktop::MoveWindow(WindowId window, int x, int y) const {
+  Xdotool({"windowmove", std::to_string(window), std::to_string(x), std::to_string(y)});
+}
+
+void Desktop::Minimise(WindowId window) const {
+  // Openbox's title bar ends in minimise, maximise and close, 16 pixels
+  // apart, the close button 11 pixels in from the frame's right edge.
+  const Rect frame = Frame(window);
+  const FrameExtents extents = Extents(window);
+  Click(frame.x + frame.width - 11 - 2 * 16, frame.y + extents.top / 2);
+}
+
 void Desktop::Click(int x, int y) const {
   // The server takes the motion and the click in order, so the click lands
   // where the pointer went; waiting for the motion would hang when the
@@ -147,6 +159,13 @@ void Desktop::Key(const std::string& keys) const {
     args.push_back(key);
   }
   Xdotool(args);
+}
+
+void Desktop::SetKeyboardLayout(const std::string& layout) const {
+  RunOrThrow({"setxkbmap", "-layout", layout}, env_);
+  // Programs reload their keymaps on the change and may drop a key that
+  // arrives meanwhile; a harmless one takes that place.
+  Key("shift");
 }
 
 void Desktop::Type(const std::string& text) const {

@@ -55,12 +55,20 @@ class Desktop {
   // The window with its frame: title bar and borders.
   Rect Frame(WindowId window) const;
 
+  // Moves the window's outer frame there, as a person dragging its title bar.
+  void MoveWindow(WindowId window, int x, int y) const;
+  // Clicks the minimise button the window manager draws in the title bar.
+  void Minimise(WindowId window) const;
+
   void Click(int x, int y) const;
   // Parks the pointer in a corner, so no hover effect or tooltip is on screen.
   void MovePointerAway() const;
   // Keys as xdotool names them, e.g. "alt+f", "Return", "ctrl+a"; several
   // separated by blanks are pressed one after the other.
   void Key(const std::string& keys) const;
+  // Switches the keyboard to one layout, e.g. "ru", as a person's desktop
+  // settings do.
+  void SetKeyboardLayout(const std::string& layout) const;
   // Text as typed on the keyboard, one character after the other.
   void Type(const std::string& text) const;
 

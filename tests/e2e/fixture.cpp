@@ -33,8 +33,16 @@ void TrelliskTest::SetUp() {
   scratch_ = MakeScratchFolder("e2e");
   session_ = std::make_unique<XSession>(scratch_ / "display");
   desktop_ = std::make_unique<Desktop>(session_->ToolEnvironment());
-  app_ = std::make_unique<Trellisk>(*session_, *desktop_, ProgramUnderTest(),
-                                    Trellisk::Folders{Work(), scratch_ / "program"});
+  app_ = std::make_unique<Trellisk>(*session_, *desktop_, ProgramUnderTest(), Folders());
+}
+
+void TrelliskTest::RestartInReadOnlyWork() {
+  App().Close(CloseBy::kExitCommand);
+  if (App().WaitForExit() != std::optional<ExitStatus>(0)) {
+    throw std::runtime_error("the program did not end on File > Exit");
+  }
+  app_.reset();
+  app_ = std::make_unique<Trellisk>(*session_, *desktop_, ProgramUnderTest(), Folders(true));
 }
 
 void TrelliskTest::TearDown() {

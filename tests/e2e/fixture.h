@@ -33,6 +33,11 @@ class TrelliskTest : public ::testing::Test {
   const Desktop& Screen() const { return *desktop_; }
   std::filesystem::path Scratch() const { return scratch_; }
 
+  // Ends the program started for the test and starts it again in a work
+  // folder it cannot write.
+  void RestartInReadOnlyWork();
+  std::filesystem::path ProgramHome() const { return Trellisk::Home(Folders()); }
+
   // Every .arena and .txt file anywhere in the test's folders.
   std::set<std::filesystem::path> DocumentsOnDisk() const;
 
@@ -50,6 +55,10 @@ class TrelliskTest : public ::testing::Test {
   Ending WaitForEndWatchingForQuestions();
 
  private:
+  Trellisk::Folders Folders(bool readOnlyWork = false) const {
+    return {Work(), scratch_ / "program", readOnlyWork};
+  }
+
   std::filesystem::path scratch_;
   std::unique_ptr<XSession> session_;
   std::unique_ptr<Desktop> desktop_;

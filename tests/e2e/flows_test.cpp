@@ -195,6 +195,20 @@ TEST_F(Flows, TextOutsideAsciiIsWrittenInCodePage1252) {
   EXPECT_EQ(WrittenFile(Work() / "accents.arena", expected), expected);
 }
 
+TEST_F(Flows, CtrlKeysOnARussianLayoutCopyAndPasteAndTypeNothing) {
+  App().TypeAtEndOfDocument("map one");
+  Screen().SetKeyboardLayout("ru");
+  // Select all, copy, then paste at the end: Ctrl with the Cyrillic letters
+  // on the keys of Latin A, C and V.
+  App().Click(layout::kDocument);
+  Screen().Key("ctrl+Cyrillic_ef ctrl+Cyrillic_es ctrl+End ctrl+Cyrillic_em");
+  Screen().SetKeyboardLayout("us");
+
+  const std::string expected = "map onemap one";
+  App().Save(Work() / "russian");
+  EXPECT_EQ(WrittenFile(Work() / "russian.arena", expected), expected);
+}
+
 TEST_F(Flows, AnEntryAfterALineTypedWithoutEnterStartsOnANewLine) {
   App().TypeAtEndOfDocument("// first maps");
   AddMap();
@@ -345,6 +359,14 @@ TEST_F(Flows, YesWithTheDialogCancelledKeepsTheWorkThenYesSavesAndCloses) {
   EXPECT_EQ(WrittenFile(Work() / "kept.arena", kMyMapEntry), kMyMapEntry);
 }
 
+TEST_F(Flows, StartedInAFolderItCannotWriteItSavesABareNameAtHome) {
+  RestartInReadOnlyWork();
+  AddMap();
+  App().Save("mymaps");
+  EXPECT_EQ(WrittenFile(ProgramHome() / "mymaps.arena", kBlankEntry), kBlankEntry);
+  EXPECT_EQ(DocumentsOnDisk(), std::set<fs::path>{ProgramHome() / "mymaps.arena"});
+}
+
 TEST_F(Flows, AFailedSaveShowsTheErrorAndKeepsTheDocument) {
   ASSERT_FALSE(fs::exists("/no")) << "this test needs /no/such/dir to be missing";
   FillMyMap();
@@ -398,33 +420,50 @@ TEST_F(Flows, WindowsOpenWithTheirSizeAndPlace) {
   EXPECT_EQ(client.width, layout::kClientWidth);
   const int menuBar = Screen().Area(App().MainWindow()).height - client.height;
   EXPECT_TRUE(menuBar > 10 && menuBar < 40) << "a menu bar " << menuBar << " pixels high";
+  // The outer frame, title bar included, stands where the window was put.
+  const Rect frame = Screen().Frame(App().MainWindow());
+  EXPECT_EQ(frame.x, 216);
+  EXPECT_EQ(frame.y, 127);
 
   App().MenuCommand('h', 'a');
   const WindowId about = Screen().WaitForWindow("^About$");
   const Rect aboutArea = Screen().Area(about);
   EXPECT_EQ(aboutArea.width, 250);
   EXPECT_EQ(aboutArea.height, 127);
-
-  // FIXME: the program places the client areas of its windows where their
-  // frames belong, so the main window's frame is not at 216,127 and the
-  // About window is not centred on the main window. Until that is fixed the
-  // test reports where they are and is skipped.
-  const Rect frame = Screen().Frame(App().MainWindow());
+  // Centred frame on frame; an odd difference leaves half a pixel over.
   const Rect aboutFrame = Screen().Frame(about);
-  std::string misplaced;
-  if (frame.x != 216 || frame.y != 127) {
-    misplaced += "main window frame at " + std::to_string(frame.x) + "," + std::to_string(frame.y) +
-                 " instead of 216,127; ";
-  }
-  if (std::abs(aboutFrame.CenterX() - frame.CenterX()) > 1 ||
-      std::abs(aboutFrame.CenterY() - frame.CenterY()) > 1) {
-    misplaced += "About window centred at " + std::to_string(aboutFrame.CenterX()) + "," +
-                 std::to_string(aboutFrame.CenterY()) + ", the main window at " +
-                 std::to_string(frame.CenterX()) + "," + std::to_string(frame.CenterY());
-  }
-  if (!misplaced.empty()) {
-    GTEST_SKIP() << "FIXME: " << misplaced;
-  }
+  EXPECT_LE(std::abs(aboutFrame.CenterX() - frame.CenterX()), 1);
+  EXPECT_LE(std::abs(aboutFrame.CenterY() - frame.CenterY()), 1);
+}
+
+TEST_F(Flows, AboutNeverOpensWithItsTitleBarAboveTheScreen) {
+  // The person has dragged the main window mostly above the screen's top.
+  Screen().MoveWindow(App().MainWindow(), 300, -300);
+  WaitFor("the main window to move", [&] { return Screen().Area(App().MainWindow()).y < 0; });
+  App().MenuCommand('h', 'a');
+  const WindowId about = Screen().WaitForWindow("^About$");
+  const Rect main = Screen().Frame(App().MainWindow());
+  const Rect aboutFrame = Screen().Frame(about);
+  EXPECT_EQ(aboutFrame.y, 0);
+  EXPECT_LE(std::abs(aboutFrame.CenterX() - main.CenterX()), 1);
+}
+
+TEST_F(Flows, AboutBringsBackTheAboutWindowAfterItWasMinimised) {
+  App().MenuCommand('h', 'a');
+  const WindowId about = Screen().WaitForWindow("^About$");
+  Screen().WaitUntilActive(about, "the About window");
+  Screen().Minimise(about);
+  Screen().WaitUntilGone(about, "the minimised About window");
+
+  App().MenuCommand('h', 'a');
+  WaitFor("the About window to come back", [&] { return Screen().IsVisible(about); });
+  Screen().WaitUntilActive(about, "the About window, back");
+  // Drawn again, so it takes clicks again.
+  App().Screenshot(about, ScreenshotFolder() / "about-restored.png");
+  const Rect client = Screen().Area(about);
+  Screen().Click(client.x + layout::kAboutOk.CenterX(), client.y + layout::kAboutOk.CenterY());
+  Screen().WaitUntilGone(about, "the About window");
+  ExpectStillOpen("About after minimising it, then OK");
 }
 
 }  // namespace

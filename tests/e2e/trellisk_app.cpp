@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "polling.h"
 
@@ -72,18 +74,34 @@ const char* Describe(CloseBy way) {
 Trellisk::Trellisk(const XSession& session, const Desktop& desktop, const fs::path& binary,
                    const Folders& folders)
     : desktop_(desktop), scratch_(folders.scratch) {
-  const fs::path home = folders.scratch / "home";
+  const fs::path home = Home(folders);
   const fs::path runtime = folders.scratch / "runtime";
   fs::create_directories(home / ".config");
   fs::create_directories(runtime);
   fs::create_directories(folders.work);
   // The toolkit refuses a runtime folder that others may read.
   ::chmod(runtime.c_str(), 0700);
+  std::vector<std::string> argv{binary.string()};
+  if (folders.readOnlyWork) {
+    ::chmod(folders.work.c_str(), 0555);
+    if (::geteuid() == 0) {
+      constexpr uid_t kNobody = 65534;
+      for (const fs::path& ours : {folders.scratch.parent_path(), folders.scratch}) {
+        ::chmod(ours.c_str(), 0755);
+      }
+      for (const fs::path& own : {home, home / ".config", runtime}) {
+        if (::chown(own.c_str(), kNobody, kNobody) != 0) {
+          throw std::runtime_error("cannot hand " + own.string() + " to nobody");
+        }
+      }
+      argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--", binary.string()};
+    }
+  }
 
   // Only what a desktop session would set, so nothing of the machine's
   // settings (style, scaling, platform) reaches the program.
   process_ = std::make_unique<ChildProcess>(ChildProcess::Options{
-      .argv = {binary.string()},
+      .argv = argv,
       .env = {{"PATH", Variable("PATH")},
               {"DISPLAY", session.Display()},
               {"HOME", home.string()},

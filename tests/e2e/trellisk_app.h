@@ -71,7 +71,14 @@ class Trellisk {
     std::filesystem::path work;
     // Receives the program's own home, runtime and configuration folders and its log.
     std::filesystem::path scratch;
+    // The work folder is one the program cannot write, as the folder of its
+    // own files is when a menu starts it. Root may write anywhere, so when
+    // the tests run as root the program then runs as the ordinary user
+    // "nobody".
+    bool readOnlyWork = false;
   };
+  // The program's home folder.
+  static std::filesystem::path Home(const Folders& folders) { return folders.scratch / "home"; }
 
   // Starts the program and waits until its main window is on screen and drawn.
   Trellisk(const XSession& session, const Desktop& desktop, const std::filesystem::path& binary,

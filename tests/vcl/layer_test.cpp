@@ -132,6 +132,30 @@ TEST_F(LayerTest, CharactersOutsideTheCodePageBecomeQuestionMarksAsTheyEnter) {
   EXPECT_TRUE(Shown(*edit) == u"\u00e9\u20ac??z\u00e9\u20ac??z");
 }
 
+TEST_F(LayerTest, CtrlWithALetterOfANonLatinLayoutIsACommandNeverText) {
+  // On a Russian layout these letters sit on the keys of Latin A, C and V.
+  constexpr std::u16string_view kSelectAll = u"\u0444";
+  constexpr std::u16string_view kCopy = u"\u0441";
+  constexpr std::u16string_view kPaste = u"\u043c";
+  auto* memo = Add<TMemo>(10, 10, 200, 100);
+  auto* edit = Add<TEdit>(10, 120, 200, 21);
+  memo->Name = "memo";
+  edit->Name = "edit";
+  memo->SetText("map one");
+  edit->SetText("map one");
+  for (TWinControl* control : {static_cast<TWinControl*>(memo), static_cast<TWinControl*>(edit)}) {
+    testing_support::PressTextKey(*control, kSelectAll, {.control = true});
+    testing_support::PressTextKey(*control, kCopy, {.control = true});
+    EXPECT_TRUE(Shown(*control) == u"map one") << control->Name;
+    EXPECT_TRUE(testing_support::ClipboardText() == u"map one") << control->Name;
+    PressKey(*control, Key::End);
+    testing_support::PressTextKey(*control, kPaste, {.control = true});
+    EXPECT_TRUE(Shown(*control) == u"map onemap one") << control->Name;
+  }
+  EXPECT_EQ(memo->Text(), "map onemap one");
+  EXPECT_EQ(edit->Text(), "map onemap one");
+}
+
 TEST_F(LayerTest, APasteIntoASingleLineInputKeepsItsFirstLine) {
   auto* edit = Add<TEdit>(10, 10, 200, 21);
   Type(*edit, u"map ");

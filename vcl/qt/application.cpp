@@ -1,6 +1,7 @@
 // The application object, fonts, and the real desktop: save dialog, message
 // boxes and the shell.
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -9,13 +10,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSessionManager>
+#include <QSettings>
 #include <QUrl>
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
 #include "vcl/dialogs.h"
 #include "vcl/peer.h"
 #include "vcl/qt/text.h"
+#include "vcl/qt/widgets.h"
 
 namespace vcl::qt {
 namespace {
@@ -57,6 +62,17 @@ class QtApplication final : public peer::Application {
     // The classic look the windows' geometry was laid out for: group box
     // captions sit on the frame line, 13-pixel check boxes.
     QApplication::setStyle(QStringLiteral("Windows"));
+    // Menus, message boxes, tooltips and the file dialog take the windows'
+    // own font, the desktop's 8 point sans serif they were drawn for, so the
+    // program reads as one piece and starts with fewer fonts to load.
+    QApplication::setFont(ToQFont({"MS Sans Serif", -11}));
+    // The program keeps nothing between runs, but the toolkit's file dialog
+    // would read and write its folders and history in the person's settings.
+    // The toolkit's settings go where nothing can be read or written.
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+      QSettings::setPath(QSettings::NativeFormat, scope, QStringLiteral("/dev/null"));
+      QSettings::setPath(QSettings::IniFormat, scope, QStringLiteral("/dev/null"));
+    }
     QObject::connect(app_.get(), &QGuiApplication::commitDataRequest,
                      [this](QSessionManager& manager) {
                        // The session may end only when the close query allows it, as for any
@@ -88,23 +104,61 @@ class QtApplication final : public peer::Application {
   peer::ControlEvents* events_ = nullptr;
 };
 
+// The link the kernel keeps to our current folder, whatever its name.
+constexpr char kCurrentFolderLink[] = "/proc/self/cwd";
+
+// Where the save dialog opens, and what a name accepted there means.
+struct DialogStart {
+  QString folder;
+  // The current folder has no name the dialog can show: it was deleted, its
+  // path is longer than the system allows, or its name is not valid in the
+  // file system's encoding. The dialog shows it through the kernel's link,
+  // and a name accepted there stays relative, so the file lands in the
+  // current folder or the write fails with the usual message.
+  bool throughLink = false;
+};
+
+DialogStart StartOfSaveDialog() {
+  std::error_code error;
+  const std::filesystem::path current = std::filesystem::current_path(error);
+  const QString name = error ? QString() : QFile::decodeName(current.c_str());
+  if (error || current.native().size() >= PATH_MAX ||
+      QFile::encodeName(name) != QByteArray(current.c_str())) {
+    return {QString::fromLatin1(kCurrentFolderLink), true};
+  }
+  // Started from a menu, the current folder may be one the person cannot
+  // write, such as the folder of the program's own files; the dialog then
+  // opens at home, and a name typed there is saved where the dialog shows.
+  if (::access(".", W_OK | X_OK) != 0) {
+    return {QDir::homePath(), false};
+  }
+  return {name, false};
+}
+
 class QtDesktop final : public TDesktop {
  public:
   std::optional<std::filesystem::path> ExecuteSaveDialog(
       const std::filesystem::path& offered) override {
     QFileDialog dialog(QApplication::activeWindow());
+    // The desktop's own dialog keeps a list of recent files; ours keeps nothing.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setDirectory(QDir::current());
+    const DialogStart start = StartOfSaveDialog();
+    dialog.setDirectory(start.folder);
     if (!offered.empty()) {
       dialog.selectFile(QFile::decodeName(offered.c_str()));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::nullopt;
     }
-    return std::filesystem::path(
+    std::filesystem::path chosen(
         QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString());
+    if (start.throughLink && chosen.parent_path() == kCurrentFolderLink) {
+      return chosen.filename();
+    }
+    return chosen;
   }
 
   TModalResult ShowMessageBox(const MessageRequest& request) override {

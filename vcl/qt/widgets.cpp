@@ -2,7 +2,10 @@
 
 #include <QtWidgets/qdrawutil.h>
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -26,7 +29,9 @@
 #include <QValidator>
 #include <limits>
 #include <map>
+#include <optional>
 
+#include "vcl/qt/frame_extents.h"
 #include "vcl/qt/text.h"
 
 namespace vcl::qt {
@@ -65,6 +70,8 @@ constexpr FontMapping kFontMappings[] = {
     {"Lucida Console", "Liberation Mono", QFont::Unstretched},
 };
 
+}  // namespace
+
 QFont ToQFont(const peer::Font& font) {
   QFont q(QString::fromStdString(font.name));
   for (const FontMapping& mapping : kFontMappings) {
@@ -77,6 +84,8 @@ QFont ToQFont(const peer::Font& font) {
   q.setBold(font.bold);
   return q;
 }
+
+namespace {
 
 // What every peer does the same way, over the widget type it wraps.
 template <typename Base, typename W>
@@ -212,8 +221,21 @@ class BevelFrame final : public QFrame {
   }
 };
 
+// Screen readers announce a panel as a group of the controls inside it.
+QAccessibleInterface* PanelAccessibility(const QString&, QObject* object) {
+  auto* panel = dynamic_cast<BevelFrame*>(object);
+  return panel != nullptr ? new QAccessibleWidget(panel, QAccessible::Grouping) : nullptr;
+}
+
 class QtPanel final : public QtControl<peer::Panel, BevelFrame> {
  public:
+  QtPanel() {
+    static const bool installed = [] {
+      QAccessible::installFactory(PanelAccessibility);
+      return true;
+    }();
+    (void)installed;
+  }
   void SetBevels(peer::Bevel outer, peer::Bevel inner) override {
     Q()->outer = outer;
     Q()->inner = inner;
@@ -228,6 +250,49 @@ class QtImage final : public QtControl<peer::Image, QLabel> {
     Q()->setPixmap(PixmapFromPng(png));
   }
 };
+
+// A key pressed with Ctrl or Alt held is a command (copy, paste, select
+// all), never text. On a layout whose letters are not Latin, the toolkit
+// names the key by that layout's letter, which no command matches; the
+// desktop the windows were made for takes the letter a US keyboard has on
+// the same key, and so do we, from the key's code. These are the X key codes
+// of the letter rows, the same in the evdev and the older XFree86 sets.
+struct LetterRow {
+  unsigned firstCode;
+  std::string_view letters;
+};
+constexpr LetterRow kLetterRows[] = {{24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+
+bool IsCommand(const QKeyEvent& event) {
+  return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
+}
+
+// The command a key press with Ctrl or Alt gives, with no text to insert.
+QKeyEvent AsCommand(const QKeyEvent& event) {
+  int key = event.key();
+  const bool latinOrNamed = key < 0x100 || key >= Qt::Key_Escape;
+  const unsigned code = event.nativeScanCode();
+  for (const LetterRow& row : kLetterRows) {
+    if (!latinOrNamed && code >= row.firstCode && code < row.firstCode + row.letters.size()) {
+      key = row.letters[code - row.firstCode];
+    }
+  }
+  return QKeyEvent(event.type(), key, event.modifiers(), event.nativeScanCode(),
+                   event.nativeVirtualKey(), event.nativeModifiers(), QString(),
+                   event.isAutoRepeat(), event.count());
+}
+
+// Hands a command to the widget's own key handling; true when it was one.
+template <typename Handle>
+bool HandleCommand(QKeyEvent* event, Handle handle) {
+  if (!IsCommand(*event)) {
+    return false;
+  }
+  QKeyEvent command = AsCommand(*event);
+  handle(&command);
+  event->setAccepted(command.isAccepted());
+  return true;
+}
 
 // Lets in what the code page can hold and nothing that breaks a line: text
 // pasted with line breaks keeps its first line, as a single-line input on the
@@ -264,7 +329,16 @@ class LineValidator final : public QValidator {
   }
 };
 
-class QtEdit final : public QtControl<peer::Edit, QLineEdit> {
+class LineEdit final : public QLineEdit {
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!HandleCommand(event, [this](QKeyEvent* command) { QLineEdit::keyPressEvent(command); })) {
+      QLineEdit::keyPressEvent(event);
+    }
+  }
+};
+
+class QtEdit final : public QtControl<peer::Edit, LineEdit> {
  public:
   QtEdit() {
     // The toolkit's own default maximum would cut long names silently.
@@ -286,6 +360,10 @@ class DocumentEdit final : public QPlainTextEdit {
       QKeyEvent plain(event->type(), event->key(), Qt::NoModifier, QStringLiteral("\r"));
       QPlainTextEdit::keyPressEvent(&plain);
       event->setAccepted(plain.isAccepted());
+      return;
+    }
+    if (HandleCommand(event,
+                      [this](QKeyEvent* command) { QPlainTextEdit::keyPressEvent(command); })) {
       return;
     }
     QString text = event->text();
@@ -371,17 +449,32 @@ class QtForm final : public QtControl<peer::Form, Window> {
   void SetBounds(int, int, int, int) override {}
   bool Visible() const override { return Q()->isVisible(); }
   void SetClientSize(int width, int height) override { Q()->client->setFixedSize(width, height); }
-  void SetPosition(int left, int top) override { Q()->move(left, top); }
+  void SetPosition(int left, int top) override {
+    framePosition_ = QPoint(left, top);
+    if (Q()->isVisible()) {
+      // On the screen the toolkit knows the frame and places by it.
+      Q()->move(framePosition_);
+    } else {
+      placePending_ = true;
+    }
+  }
   peer::FrameRect Frame() const override {
-    const QRect frame = Q()->frameGeometry();
-    return {frame.x(), frame.y(), frame.width(), frame.height()};
+    if (Q()->isVisible()) {
+      const QRect frame = Q()->frameGeometry();
+      return {frame.x(), frame.y(), frame.width(), frame.height()};
+    }
+    const QSize client = Q()->client->size();
+    peer::FrameRect frame = FrameOf(client.width(), client.height());
+    frame.left = framePosition_.x();
+    frame.top = framePosition_.y();
+    return frame;
   }
   peer::FrameRect FrameOf(int clientWidth, int clientHeight) const override {
-    const QMargins margins =
-        Q()->isVisible() ? QMargins(Q()->geometry().left() - Q()->frameGeometry().left(),
-                                    Q()->geometry().top() - Q()->frameGeometry().top(), 0, 0)
-                         : QMargins();
-    return {0, 0, clientWidth + 2 * margins.left(), clientHeight + margins.top() + margins.left()};
+    const QMargins margins = Margins();
+    const QWidget* menu = Q()->menuWidget();
+    const int menuHeight = menu != nullptr ? menu->sizeHint().height() : 0;
+    return {0, 0, clientWidth + margins.left() + margins.right(),
+            clientHeight + menuHeight + margins.top() + margins.bottom()};
   }
   void SetStyle(const peer::FormStyle& style) override {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -400,8 +493,61 @@ class QtForm final : public QtControl<peer::Form, Window> {
       QWidget::setTabOrder(WidgetOf(chain[i - 1]), WidgetOf(chain[i]));
     }
   }
-  void Show() override { Q()->show(); }
+  void Show() override {
+    if (placePending_ && !Q()->isVisible()) {
+      placePending_ = false;
+      // Before its first showing the toolkit would take the position for
+      // the client area's, so the client area goes inside the frame the
+      // window manager is about to draw.
+      Q()->layout()->activate();
+      const QMargins margins = Margins();
+      Q()->setGeometry(QRect(framePosition_ + QPoint(margins.left(), margins.top()), Q()->size()));
+    }
+    // A minimised window still counts as shown; the person gets it back in
+    // front, with the keyboard, whatever state it was left in.
+    Q()->setWindowState(Q()->windowState() & ~Qt::WindowMinimized);
+    Q()->show();
+    Q()->raise();
+    Q()->activateWindow();
+  }
   void Hide() override { Q()->hide(); }
+
+ private:
+  // The frame around the client area (menu bar excluded): as drawn when the
+  // window is on the screen, else as the window manager says it will be,
+  // else as it is around another of our windows, else none.
+  QMargins Margins() const {
+    if (Q()->isVisible()) {
+      return FrameAround(*Q());
+    }
+    if (!asked_) {
+      asked_ = true;
+      // The window manager frames a window the person cannot resize without
+      // a grip; it sees the fixed size only once the layout has set it.
+      Q()->layout()->activate();
+      margins_ = AskFrameExtents(*Q());
+    }
+    if (margins_) {
+      return *margins_;
+    }
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+      if (other != Q() && other->isVisible() && qobject_cast<QMainWindow*>(other) != nullptr) {
+        return FrameAround(*other);
+      }
+    }
+    return {};
+  }
+  static QMargins FrameAround(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+  }
+
+  QPoint framePosition_;
+  bool placePending_ = false;
+  mutable bool asked_ = false;
+  mutable std::optional<QMargins> margins_;
 };
 
 class QtMenuItem final : public peer::MenuItem {

@@ -3,6 +3,7 @@
 // The Qt peers of our controls. Each wraps one widget; the widget may be
 // deleted by Qt together with its parent window, so peers hold it weakly.
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 #include <span>
@@ -21,6 +22,10 @@ class QtPeer {
 
 QWidget* ContainerOf(peer::Control* control);
 QWidget* WidgetOf(peer::Control* control);
+
+// The toolkit's font for one of ours, with the fonts the windows were drawn
+// with mapped to ones the system has.
+QFont ToQFont(const peer::Font& font);
 
 // The decoded application icon, shared by every window and picture.
 const QPixmap& PixmapFromPng(std::span<const unsigned char> png);
