@@ -309,6 +309,12 @@ class TypedText {
     if (lowAfterHigh) {
       return true;  // its '?' went in with the high half
     }
+    if (unit == 0x01) {
+      // Ctrl+A selects everything, as on current systems; not every EDIT
+      // (older ones, Wine's) does it by itself.
+      SendMessageW(edit, EM_SETSEL, 0, -1);
+      return true;
+    }
     if (unit < 0x20) {
       return false;
     }
