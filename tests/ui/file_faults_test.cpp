@@ -3,13 +3,18 @@
 // the event loop's handler guard, and the program's error box must say what
 // went wrong while the document and the window stay as they were.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -51,9 +56,24 @@ std::string CannotCreate(const std::string& path, const std::string& reason) {
   return "Cannot create file \"" + path + "\". " + reason + ".";
 }
 
+// The system's words for a failure: the POSIX text here, the system's own
+// description of the error code on Windows.
+#ifdef _WIN32
+std::string Why(const char*, DWORD windowsError) {
+  return testing_support::SystemReason(windowsError);
+}
+#else
+std::string Why(const char* posixText, unsigned long) {
+  return posixText;
+}
+// The Windows error codes the rows name, which only Windows looks at.
+constexpr unsigned long ERROR_PATH_NOT_FOUND = 3, ERROR_ACCESS_DENIED = 5,
+                        ERROR_FILENAME_EXCED_RANGE = 206;
+#endif
+
 // The size limit sits far below the document, so the write fails after the
 // first chunk has gone to disk rather than at the open.
-constexpr rlim_t kFileSizeLimit = 64 * 1024;
+constexpr std::uintmax_t kFileSizeLimit = 64 * 1024;
 constexpr std::size_t kLargeDocumentLines = 16 * 1024;
 
 // Where a case sends the file and what the person must then read.
@@ -89,6 +109,18 @@ class FileFaultTest : public WindowTest,
     out << bytes;
   }
 
+#ifdef _WIN32
+  // Marks the file read-only, which Windows refuses to write; returns why
+  // that failed (empty when it worked). Teardown lifts the mark again.
+  std::string MakeImmutable(const std::string& path) {
+    const std::wstring name = fs::path(path).wstring();
+    if (!::SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_READONLY)) {
+      return "cannot make the file read-only: error " + std::to_string(::GetLastError());
+    }
+    immutable_.push_back(path);
+    return {};
+  }
+#else
   // Marks the file immutable, which refuses writes even to root, and returns
   // why that failed (empty when it worked). Teardown lifts the mark again.
   std::string MakeImmutable(const std::string& path) {
@@ -111,10 +143,15 @@ class FileFaultTest : public WindowTest,
     ::close(fd);
     return failure;
   }
+#endif
 
  protected:
   void TearDown() override {
     for (const std::string& path : immutable_) {
+#ifdef _WIN32
+      EXPECT_TRUE(::SetFileAttributesW(fs::path(path).wstring().c_str(), FILE_ATTRIBUTE_NORMAL))
+          << path;
+#else
       const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
       int flags = 0;
       if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
@@ -124,6 +161,7 @@ class FileFaultTest : public WindowTest,
       if (fd >= 0) {
         ::close(fd);
       }
+#endif
     }
     WindowTest::TearDown();
     // A parameterised test's name holds a slash, so the shared fixture's
@@ -201,6 +239,7 @@ class FileFaultTest : public WindowTest,
     EXPECT_FALSE(Form1->Document().Modified());
   }
 
+#ifndef _WIN32
   // Runs the body in a child process with a lowered file size limit; the
   // child reports its failures on the shared output and its verdict in its
   // exit status. The body receives the way to restore the limit.
@@ -242,6 +281,7 @@ class FileFaultTest : public WindowTest,
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a check failed in the child (printed above), "
                                          "2: the limit could not be set";
   }
+#endif
 
  private:
   std::vector<std::string> immutable_;
@@ -249,26 +289,33 @@ class FileFaultTest : public WindowTest,
 
 Target AbsentFolder(FileFaultTest& test, const std::string& ext) {
   const std::string chosen = test.Path("missing/maps");
-  return {chosen, CannotCreate(chosen + ext, "No such file or directory"), {}, {}};
+  return {chosen,
+          CannotCreate(chosen + ext, Why("No such file or directory", ERROR_PATH_NOT_FOUND)),
+          {},
+          {}};
 }
 
 Target NameIsAFolder(FileFaultTest& test, const std::string& ext) {
   fs::create_directory(test.Path("maps" + ext));
   const std::string chosen = test.Path("maps");
-  return {chosen, CannotCreate(chosen + ext, "Is a directory"), {}, {}};
+  return {chosen, CannotCreate(chosen + ext, Why("Is a directory", ERROR_ACCESS_DENIED)), {}, {}};
 }
 
 Target ParentIsAFile(FileFaultTest& test, const std::string& ext) {
   FileFaultTest::WriteFile(test.Path("plain"), "x");
   const std::string chosen = test.Path("plain/maps");
-  return {chosen, CannotCreate(chosen + ext, "Not a directory"), {}, {}};
+  return {chosen, CannotCreate(chosen + ext, Why("Not a directory", ERROR_PATH_NOT_FOUND)), {}, {}};
 }
 
 Target NameTooLong(FileFaultTest& test, const std::string& ext) {
   const std::string chosen = test.Path(std::string(300, 'n'));
-  return {chosen, CannotCreate(chosen + ext, "File name too long"), {}, {}};
+  return {chosen,
+          CannotCreate(chosen + ext, Why("File name too long", ERROR_FILENAME_EXCED_RANGE)),
+          {},
+          {}};
 }
 
+#ifndef _WIN32
 Target DiskFull(FileFaultTest& test, const std::string& ext) {
   if (!fs::exists("/dev/full")) {
     return {{}, {}, {}, "this system has no /dev/full"};
@@ -280,6 +327,7 @@ Target DiskFull(FileFaultTest& test, const std::string& ext) {
 Target SizeLimit(FileFaultTest& test, const std::string&) {
   return {test.Path("maps"), "Stream write error.", {}, {}};
 }
+#endif
 
 Target ReadOnlyFile(FileFaultTest& test, const std::string& ext) {
   const std::string chosen = test.Path("maps");
@@ -289,7 +337,10 @@ Target ReadOnlyFile(FileFaultTest& test, const std::string& ext) {
   if (!failure.empty()) {
     return {{}, {}, {}, "no read-only file that holds for every user: " + failure};
   }
-  return {chosen, CannotCreate(chosen + ext, "Operation not permitted"), {{chosen + ext, old}}, {}};
+  return {chosen,
+          CannotCreate(chosen + ext, Why("Operation not permitted", ERROR_ACCESS_DENIED)),
+          {{chosen + ext, old}},
+          {}};
 }
 
 const FaultCase kFaults[] = {
@@ -297,8 +348,12 @@ const FaultCase kFaults[] = {
     {"PathIsAFolder", NameIsAFolder},
     {"ParentIsAFile", ParentIsAFile},
     {"NameTooLong", NameTooLong},
+// Windows has no device that is always full and no per-process limit on a
+// file's size, so a write that fails part way is checked on POSIX alone.
+#ifndef _WIN32
     {"DiskFull", DiskFull},
     {"FileSizeLimitMidWrite", SizeLimit, true},
+#endif
     {"ReadOnlyFile", ReadOnlyFile},
 };
 
@@ -319,11 +374,13 @@ TEST_P(FileFaultTest, ShowsTheErrorKeepsTheDocumentAndTheWindowGoesOn) {
     FailThenRecover(command, target, entry, [] {});
     return;
   }
+#ifndef _WIN32
   ASSERT_GT(Form1->Memo1->Text().size(), 10 * kFileSizeLimit);
   InChildUnderSizeLimit(
       [&](const std::function<void()>& lift) { FailThenRecover(command, target, entry, lift); });
   // The limit stopped the write part way, not at the open.
   EXPECT_EQ(fs::file_size(target.chosen + Extension(command)), kFileSizeLimit);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FileFaultTest,

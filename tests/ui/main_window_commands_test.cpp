@@ -225,8 +225,8 @@ TEST_F(WindowTest, FailedSaveReportsTheErrorAndKeepsEverything) {
   EXPECT_EQ(desktop.messages[0].caption, "Quorlin's Trellisk");
   EXPECT_EQ(desktop.messages[0].type, TMsgDlgType::mtError);
   EXPECT_EQ(desktop.messages[0].buttons, TMsgDlgButtons::mbOK);
-  EXPECT_EQ(desktop.messages[0].text,
-            "Cannot create file \"" + Path("missing/x.arena") + "\". No such file or directory.");
+  EXPECT_EQ(desktop.messages[0].text, "Cannot create file \"" + Path("missing/x.arena") + "\". " +
+                                          testing_support::MissingFolderReason() + ".");
   EXPECT_EQ(Form1->Memo1->Text(), text);
   EXPECT_TRUE(Form1->Document().Modified());
   EXPECT_EQ(Form1->Edit1->Text(), "keep me");

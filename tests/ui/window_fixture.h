@@ -6,18 +6,47 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "document/file_io.h"
 #include "tests/ui/scripted_desktop.h"
+#include "text/cp1252.h"
 #include "ui/about_box.h"
 #include "ui/main_window.h"
 #include "ui/settings.h"
 
 namespace testing_support {
+
+#ifdef _WIN32
+// The system's own description of an error code, as the error box shows it.
+inline std::string SystemReason(unsigned long error) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPWSTR>(&buffer),
+      0, nullptr);
+  const std::u16string text(reinterpret_cast<const char16_t*>(buffer), length);
+  ::LocalFree(buffer);
+  return std::string(document::TrimSystemDescription(cp1252::Encode(text)));
+}
+#endif
+
+// What the error box says when the chosen folder does not exist.
+inline std::string MissingFolderReason() {
+#ifdef _WIN32
+  return SystemReason(ERROR_PATH_NOT_FOUND);
+#else
+  return "No such file or directory";
+#endif
+}
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -46,7 +75,11 @@ class WindowTest : public ::testing::Test {
   }
 
   // A path in this test's own folder.
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  // A path in this test's own folder, written the way the system writes it
+  // (backslashes on Windows), as error messages show it.
+  std::string Path(const std::string& name) const {
+    return (folder_ / name).make_preferred().string();
+  }
 
   static std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

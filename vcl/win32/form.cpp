@@ -1,0 +1,313 @@
+// The Win32 peer of a top-level window: its frame, client area, menu bar,
+// icon, keyboard focus and Tab order, and the program's icon.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "vcl/win32/text.h"
+#include "vcl/win32/win32.h"
+#include "vcl/win32/win32_form.h"
+
+namespace vcl::win32 {
+
+HICON AppIcon(std::span<const unsigned char> png, int size) {
+  static std::map<int, HICON> icons;
+  auto [it, inserted] = icons.try_emplace(size, nullptr);
+  if (inserted) {
+    // The icon compiled into the program comes first; a program without one
+    // (a test) makes it from the PNG bytes, which the system decodes itself.
+    it->second = static_cast<HICON>(
+        LoadImageW(Instance(), L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    if (it->second == nullptr && !png.empty()) {
+      it->second = CreateIconFromResourceEx(const_cast<PBYTE>(png.data()), DWORD(png.size()), TRUE,
+                                            0x00030000, size, size, LR_DEFAULTCOLOR);
+    }
+  }
+  return it->second;
+}
+
+Win32Form::Win32Form() {
+  RegisterClasses();
+  Attach(CreateWindowExW(WS_EX_CONTROLPARENT, kFormClass, L"", StyleBits(), CW_USEDEFAULT,
+                         CW_USEDEFAULT, 0, 0, nullptr, nullptr, Instance(), nullptr));
+  ApplyFont();
+}
+
+Win32Form::~Win32Form() {
+  if (hwnd_ != nullptr) {
+    // The menu bar belongs to its own peer, not to the window.
+    ::SetMenu(hwnd_, nullptr);
+    const HWND hwnd = hwnd_;
+    Detach();
+    DestroyWindow(hwnd);
+  }
+}
+
+DWORD Win32Form::StyleBits() const {
+  DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  if (style_.resizable) {
+    style |= WS_THICKFRAME;
+  }
+  if (style_.minimizeButton) {
+    style |= WS_MINIMIZEBOX;
+  }
+  if (style_.maximizeButton) {
+    style |= WS_MAXIMIZEBOX;
+  }
+  return style;
+}
+
+DWORD Win32Form::ExStyleBits() const {
+  return WS_EX_CONTROLPARENT | (style_.stayOnTop ? WS_EX_TOPMOST : 0);
+}
+
+void Win32Form::SetCaption(std::string_view caption) {
+  SetWindowTextW(hwnd_, Wide(caption).c_str());
+}
+
+std::string Win32Form::Caption() const {
+  return Narrow(WindowText(hwnd_));
+}
+
+bool Win32Form::Visible() const {
+  return hwnd_ != nullptr && IsWindowVisible(hwnd_) != FALSE;
+}
+
+void Win32Form::SetFocus() {
+  Show();
+}
+
+bool Win32Form::Focused() const {
+  return hwnd_ != nullptr && GetActiveWindow() == hwnd_;
+}
+
+void Win32Form::SetClientSize(int width, int height) {
+  clientWidth_ = width;
+  clientHeight_ = height;
+  ApplyBounds();
+}
+
+void Win32Form::SetPosition(int left, int top) {
+  left_ = left;
+  top_ = top;
+  ApplyBounds();
+}
+
+void Win32Form::ApplyBounds() {
+  if (hwnd_ == nullptr) {
+    return;
+  }
+  const UINT dpi = DpiOf(hwnd_);
+  const RECT client{0, 0, Scale(clientWidth_, dpi), Scale(clientHeight_, dpi)};
+  const RECT frame = AdjustedFrame(client, StyleBits(), GetMenu(hwnd_) != nullptr,
+                                   ExStyleBits() & ~WS_EX_TOPMOST, dpi);
+  int width = frame.right - frame.left;
+  int height = frame.bottom - frame.top;
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  SetWindowPos(hwnd_, nullptr, Scale(left_, dpi), Scale(top_, dpi), width, height, flags);
+  // A menu bar that wraps onto a second line takes more than the system's
+  // estimate; the client area keeps its size all the same.
+  RECT actual;
+  if (!IsIconic(hwnd_) && GetClientRect(hwnd_, &actual) && actual.bottom != client.bottom) {
+    height += client.bottom - actual.bottom;
+    SetWindowPos(hwnd_, nullptr, 0, 0, width, height, flags | SWP_NOMOVE);
+  }
+}
+
+peer::FrameRect Win32Form::Frame() const {
+  RECT rect{};
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (IsIconic(hwnd_) && GetWindowPlacement(hwnd_, &placement)) {
+    rect = placement.rcNormalPosition;
+  } else {
+    GetWindowRect(hwnd_, &rect);
+  }
+  const UINT dpi = DpiOf(hwnd_);
+  return {Unscale(rect.left, dpi), Unscale(rect.top, dpi), Unscale(rect.right - rect.left, dpi),
+          Unscale(rect.bottom - rect.top, dpi)};
+}
+
+peer::FrameRect Win32Form::FrameOf(int clientWidth, int clientHeight) const {
+  const UINT dpi = DpiOf(hwnd_);
+  const RECT frame =
+      AdjustedFrame({0, 0, Scale(clientWidth, dpi), Scale(clientHeight, dpi)}, StyleBits(),
+                    GetMenu(hwnd_) != nullptr, ExStyleBits() & ~WS_EX_TOPMOST, dpi);
+  return {0, 0, Unscale(frame.right - frame.left, dpi), Unscale(frame.bottom - frame.top, dpi)};
+}
+
+void Win32Form::SetStyle(const peer::FormStyle& style) {
+  style_ = style;
+  const LONG_PTR kept = GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE;
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, LONG_PTR(StyleBits()) | kept);
+  SetWindowPos(hwnd_, style_.stayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  ApplyBounds();
+}
+
+void Win32Form::SetIconPng(std::span<const unsigned char> png) {
+  const HICON large = AppIcon(png, GetSystemMetrics(SM_CXICON));
+  const HICON small = AppIcon(png, GetSystemMetrics(SM_CXSMICON));
+  SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
+  SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+void Win32Form::SetMenu(peer::MenuBar& menu) {
+  static_cast<Win32MenuBar&>(menu).AttachTo(hwnd_);
+  ApplyBounds();
+}
+
+void Win32Form::SetTabChain(const std::vector<peer::Control*>& chain) {
+  chain_.clear();
+  for (const peer::Control* control : chain) {
+    if (const HWND hwnd = HwndOf(control)) {
+      chain_.push_back(hwnd);
+    }
+  }
+}
+
+void Win32Form::Show() {
+  // The first window the program shows follows the show state that whatever
+  // started it asked for (minimised, maximised); later ones show normally.
+  static bool firstShow = true;
+  if (IsIconic(hwnd_)) {
+    ShowWindow(hwnd_, SW_RESTORE);
+  } else {
+    ShowWindow(hwnd_, firstShow ? SW_SHOWDEFAULT : SW_SHOW);
+  }
+  firstShow = false;
+  if (!IsIconic(hwnd_)) {
+    BringWindowToTop(hwnd_);
+    SetForegroundWindow(hwnd_);
+  }
+}
+
+void Win32Form::Hide() {
+  ShowWindow(hwnd_, SW_HIDE);
+}
+
+HWND Win32Form::FocusedChild() const {
+  if (GetActiveWindow() == hwnd_) {
+    const HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(hwnd_, focus)) {
+      return focus;
+    }
+  }
+  return focus_;
+}
+
+void Win32Form::FocusChild(HWND child) {
+  focus_ = child;
+  if (GetActiveWindow() == hwnd_) {
+    ::SetFocus(child);
+  }
+}
+
+bool Win32Form::TakesTab(HWND hwnd) {
+  const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+  return (style & WS_TABSTOP) != 0 && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd);
+}
+
+void Win32Form::MoveFocus(bool backwards) {
+  const HWND focus = GetFocus();
+  const auto at = std::find(chain_.begin(), chain_.end(), focus);
+  HWND next = nullptr;
+  if (at == chain_.end()) {
+    // A control added after the window was first shown is in no chain; the
+    // system's order of the windows takes over.
+    next = GetNextDlgTabItem(hwnd_, focus != nullptr && IsChild(hwnd_, focus) ? focus : nullptr,
+                             backwards);
+  } else {
+    const std::ptrdiff_t count = std::ptrdiff_t(chain_.size());
+    std::ptrdiff_t index = at - chain_.begin();
+    for (std::ptrdiff_t step = 0; step < count && next == nullptr; ++step) {
+      index = (index + (backwards ? count - 1 : 1)) % count;
+      if (TakesTab(chain_[std::size_t(index)])) {
+        next = chain_[std::size_t(index)];
+      }
+    }
+  }
+  if (next == nullptr) {
+    return;
+  }
+  FocusChild(next);
+  // As dialogs do: an input reached by Tab has its text selected.
+  if ((SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) {
+    SendMessageW(next, EM_SETSEL, 0, -1);
+  }
+}
+
+HWND Win32Form::FocusedButton() const {
+  const HWND focus = GetFocus();
+  if (focus == nullptr || !IsChild(hwnd_, focus)) {
+    return nullptr;
+  }
+  const LRESULT code = SendMessageW(focus, WM_GETDLGCODE, 0, 0);
+  return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0 ? focus : nullptr;
+}
+
+bool Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (message) {
+    case WM_CLOSE:
+      // The layer decides, and hides the window itself when it may close.
+      if (HasEvents()) {
+        Events().PeerCloseRequested();
+      }
+      result = 0;
+      return true;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd_, focus)) {
+          focus_ = focus;
+        }
+      }
+      return false;
+    case WM_SETFOCUS: {
+      // Activation gives the focus back to the control that last had it.
+      HWND target = focus_ != nullptr && IsChild(hwnd_, focus_) ? focus_ : nullptr;
+      for (std::size_t i = 0; target == nullptr && i < chain_.size(); ++i) {
+        if (TakesTab(chain_[i])) {
+          target = chain_[i];
+        }
+      }
+      if (target != nullptr) {
+        ::SetFocus(target);
+      }
+      result = 0;
+      return true;
+    }
+    case DM_GETDEFID:
+      // Enter clicks the focused push button; there is no default button.
+      if (const HWND button = FocusedButton()) {
+        result = MAKELRESULT(GetDlgCtrlID(button), DC_HASDEFID);
+      } else {
+        result = 0;
+      }
+      return true;
+    case WM_DPICHANGED: {
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      const UINT dpi = HIWORD(wParam);
+      left_ = Unscale(suggested->left, dpi);
+      top_ = Unscale(suggested->top, dpi);
+      Rescale();
+      result = 0;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace vcl::win32
+
+namespace vcl::peer {
+
+std::unique_ptr<Form> MakeForm() {
+  return std::make_unique<win32::Win32Form>();
+}
+
+}  // namespace vcl::peer

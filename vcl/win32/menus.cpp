@@ -1,0 +1,196 @@
+// Menu bars and menus on native menus. Each item has a command identifier of
+// its own; choices and the opening of a pop-up come back through Route.
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "vcl/win32/text.h"
+#include "vcl/win32/win32_form.h"
+
+namespace vcl::win32 {
+
+class Win32MenuItem final : public peer::MenuItem, public MenuContainer {
+ public:
+  Win32MenuItem() : id_(nextId_++) { Items()[id_] = this; }
+  ~Win32MenuItem() override {
+    Items().erase(id_);
+    if (parent_ != nullptr) {
+      parent_->RemoveChild(*this);
+    }
+    if (popup_ != nullptr) {
+      ClearMenu();
+      DestroyMenu(popup_);
+    }
+  }
+
+  void SetEvents(peer::ControlEvents& events) override { events_ = &events; }
+  void SetCaption(std::string_view caption) override {
+    caption_ = Wide(caption);
+    Changed();
+  }
+  void SetSeparator(bool separator) override {
+    separator_ = separator;
+    Changed();
+  }
+  void SetVisible(bool visible) override {
+    visible_ = visible;
+    Changed();
+  }
+  void Add(peer::MenuItem& child) override {
+    if (popup_ == nullptr) {
+      popup_ = CreatePopupMenu();
+      Changed();
+    }
+    AddChild(static_cast<Win32MenuItem&>(child));
+  }
+
+  void SetParentContainer(MenuContainer* parent) { parent_ = parent; }
+  bool VisibleItem() const { return visible_; }
+
+  // The item as its parent menu shows it.
+  MENUITEMINFOW Info() {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STRING | MIIM_SUBMENU;
+    info.fType = separator_ ? MFT_SEPARATOR : MFT_STRING;
+    info.wID = id_;
+    info.hSubMenu = popup_;
+    info.dwTypeData = caption_.data();
+    return info;
+  }
+
+  static bool Chosen(UINT id) {
+    const auto item = Items().find(id);
+    if (item == Items().end()) {
+      return false;
+    }
+    if (item->second->events_ != nullptr) {
+      item->second->events_->PeerClicked();
+    }
+    return true;
+  }
+
+  static bool Opening(HMENU menu) {
+    for (auto& [id, item] : Items()) {
+      if (item->popup_ == menu && menu != nullptr) {
+        if (item->events_ != nullptr) {
+          item->events_->PeerMenuOpening();
+        }
+        return true;
+      }
+    }
+    return false;
+  }
+
+ protected:
+  HMENU Menu() override { return popup_; }
+
+ private:
+  static std::unordered_map<UINT, Win32MenuItem*>& Items() {
+    static std::unordered_map<UINT, Win32MenuItem*> items;
+    return items;
+  }
+  void Changed() {
+    if (parent_ != nullptr) {
+      parent_->Rebuild();
+    }
+  }
+
+  // Above the dialog commands, below the controls' identifiers.
+  inline static UINT nextId_ = 100;
+  const UINT id_;
+  std::wstring caption_;
+  bool separator_ = false;
+  bool visible_ = true;
+  HMENU popup_ = nullptr;
+  MenuContainer* parent_ = nullptr;
+  peer::ControlEvents* events_ = nullptr;
+};
+
+MenuContainer::~MenuContainer() {
+  for (Win32MenuItem* child : children_) {
+    child->SetParentContainer(nullptr);
+  }
+}
+
+void MenuContainer::AddChild(Win32MenuItem& item) {
+  children_.push_back(&item);
+  item.SetParentContainer(this);
+  Rebuild();
+}
+
+void MenuContainer::RemoveChild(Win32MenuItem& item) {
+  std::erase(children_, &item);
+  item.SetParentContainer(nullptr);
+  Rebuild();
+}
+
+// Taking the items out leaves their pop-ups alive; each item destroys its own.
+void MenuContainer::ClearMenu() {
+  const HMENU menu = Menu();
+  while (menu != nullptr && GetMenuItemCount(menu) > 0) {
+    RemoveMenu(menu, 0, MF_BYPOSITION);
+  }
+}
+
+void MenuContainer::Rebuild() {
+  const HMENU menu = Menu();
+  if (menu == nullptr) {
+    return;
+  }
+  ClearMenu();
+  UINT position = 0;
+  for (Win32MenuItem* child : children_) {
+    if (child->VisibleItem()) {
+      MENUITEMINFOW info = child->Info();
+      InsertMenuItemW(menu, position++, TRUE, &info);
+    }
+  }
+  Rebuilt();
+}
+
+Win32MenuBar::Win32MenuBar() : bar_(CreateMenu()) {}
+
+Win32MenuBar::~Win32MenuBar() {
+  if (form_ != nullptr && IsWindow(form_) && GetMenu(form_) == bar_) {
+    ::SetMenu(form_, nullptr);
+  }
+  ClearMenu();
+  DestroyMenu(bar_);
+}
+
+void Win32MenuBar::Add(peer::MenuItem& item) {
+  AddChild(static_cast<Win32MenuItem&>(item));
+}
+
+void Win32MenuBar::AttachTo(HWND form) {
+  form_ = form;
+  ::SetMenu(form_, bar_);
+}
+
+void Win32MenuBar::Rebuilt() {
+  if (form_ != nullptr && IsWindow(form_)) {
+    DrawMenuBar(form_);
+  }
+}
+
+bool MenuChosen(UINT id) {
+  return Win32MenuItem::Chosen(id);
+}
+
+bool MenuOpening(HMENU menu) {
+  return Win32MenuItem::Opening(menu);
+}
+
+}  // namespace vcl::win32
+
+namespace vcl::peer {
+
+std::unique_ptr<MenuBar> MakeMenuBar() {
+  return std::make_unique<win32::Win32MenuBar>();
+}
+std::unique_ptr<MenuItem> MakeMenuItem() {
+  return std::make_unique<win32::Win32MenuItem>();
+}
+
+}  // namespace vcl::peer

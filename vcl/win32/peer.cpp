@@ -1,0 +1,340 @@
+// What every Win32 peer shares: the peer behind a window handle, the parking
+// window, dots per inch, fonts, the window procedures of our own classes and
+// of the subclassed system controls, and the routing of a child's
+// notifications back to the child's own peer.
+//
+// A control's window is made at once, inside a hidden parking window, and
+// moves to its real parent when the layer gives it one. Some system controls
+// keep sending notifications to the window they were made in, so every window
+// procedure of ours routes a child's notification to the child's own peer by
+// its handle, wherever it arrives.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "vcl/win32/text.h"
+#include "vcl/win32/win32.h"
+#include "vcl/win32/win32_form.h"
+
+namespace vcl::win32 {
+namespace {
+
+constexpr wchar_t kPeerProperty[] = L"TrelliskPeer";
+constexpr wchar_t kParkingClass[] = L"TrelliskParking";
+
+peer::ControlEvents* applicationEvents = nullptr;
+// Set once the parking window exists; its own creation messages come before.
+HWND parking = nullptr;
+
+// Controls get identifiers of their own, above those of the menus and of the
+// dialog commands (IDOK, IDCANCEL), so a command that arrives without a
+// window handle still finds its control.
+UINT nextControlId = 0x4000;
+std::unordered_map<UINT, Win32Peer*>& ControlsById() {
+  static std::unordered_map<UINT, Win32Peer*> controls;
+  return controls;
+}
+
+template <typename Fn>
+Fn UserFunction(const char* name) {
+  const FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
+  // Through the generic function type, which converts to any other.
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(found));
+}
+
+LRESULT CALLBACK OwnWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return Guarded(
+      [&]() -> LRESULT {
+        LRESULT result = 0;
+        if (Route(message, wParam, lParam, result)) {
+          return result;
+        }
+        Win32Peer* peer = PeerOf(hwnd);
+        if (peer != nullptr && message == WM_NCDESTROY) {
+          peer->Detach();
+        } else if (peer != nullptr && peer->Handle(message, wParam, lParam, result)) {
+          return result;
+        }
+        if (hwnd == parking && parking != nullptr && applicationEvents != nullptr) {
+          if (message == WM_QUERYENDSESSION) {
+            return applicationEvents->PeerCloseRequested() ? TRUE : FALSE;
+          }
+          if (message == WM_NEXTDLGCTL) {
+            // A multi-line EDIT asks the window it was made in to move the
+            // focus on; that is the form it now sits in.
+            const HWND root = GetAncestor(GetFocus(), GA_ROOT);
+            return root != nullptr && root != hwnd ? SendMessageW(root, message, wParam, lParam)
+                                                   : 0;
+          }
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+      },
+      [&] { return DefWindowProcW(hwnd, message, wParam, lParam); });
+}
+
+}  // namespace
+
+HINSTANCE Instance() {
+  return GetModuleHandleW(nullptr);
+}
+
+void RegisterClasses() {
+  static const bool registered = [] {
+    for (const wchar_t* name : {kFormClass, kPanelClass, kPictureClass, kParkingClass}) {
+      WNDCLASSEXW wc{};
+      wc.cbSize = sizeof wc;
+      wc.lpfnWndProc = OwnWindowProc;
+      wc.hInstance = Instance();
+      wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+      wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+      wc.lpszClassName = name;
+      RegisterClassExW(&wc);
+    }
+    return true;
+  }();
+  (void)registered;
+}
+
+LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR) {
+  return Guarded(
+      [&]() -> LRESULT {
+        LRESULT result = 0;
+        if (Route(message, wParam, lParam, result)) {
+          return result;
+        }
+        Win32Peer* peer = PeerOf(hwnd);
+        if (message == WM_NCDESTROY) {
+          RemoveWindowSubclass(hwnd, SubclassProc, 0);
+          if (peer != nullptr) {
+            peer->Detach();
+          }
+        } else if (peer != nullptr && peer->Handle(message, wParam, lParam, result)) {
+          return result;
+        }
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+      },
+      [&] { return DefSubclassProc(hwnd, message, wParam, lParam); });
+}
+
+// The font cache: a handful of fonts, made once each and kept for the run.
+HFONT FontFor(const peer::Font& font, UINT dpi) {
+  static std::map<std::tuple<std::string, int, bool, UINT>, HFONT> fonts;
+  const std::string name = font.name.empty() ? std::string("MS Sans Serif") : font.name;
+  const auto key = std::make_tuple(name, font.height, font.bold, dpi);
+  auto [it, inserted] = fonts.try_emplace(key, nullptr);
+  if (inserted) {
+    LOGFONTW log{};
+    log.lfHeight = Scale(font.height, dpi);
+    log.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    log.lfCharSet = ANSI_CHARSET;
+    log.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    log.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    log.lfQuality = DEFAULT_QUALITY;
+    log.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    const std::wstring face = Wide(name);
+    face.copy(log.lfFaceName, LF_FACESIZE - 1);
+    it->second = CreateFontIndirectW(&log);
+  }
+  return it->second;
+}
+
+HWND MakeChild(const wchar_t* windowClass, DWORD style, DWORD exStyle) {
+  RegisterClasses();
+  const UINT id = nextControlId++;
+  return CreateWindowExW(exStyle, windowClass, L"", style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                         0, 0, 0, 0, ParkingWindow(), reinterpret_cast<HMENU>(UINT_PTR(id)),
+                         Instance(), nullptr);
+}
+
+// One tooltip window for the whole program shows every hint.
+std::wstring WindowText(HWND hwnd) {
+  std::wstring text(std::size_t(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(std::size_t(GetWindowTextW(hwnd, text.data(), int(text.size()))));
+  return text;
+}
+
+HWND Tooltips() {
+  // Not a function-local static: making a window sends messages, and none
+  // of them may arrive while a static is half made.
+  static HWND tips = nullptr;
+  if (tips == nullptr) {
+    tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                           WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, ParkingWindow(), nullptr, Instance(),
+                           nullptr);
+    SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, 400);
+  }
+  return tips;
+}
+
+Win32Peer::~Win32Peer() {
+  SetParentPeer(nullptr);
+  for (Win32Peer* child : children_) {
+    child->parent_ = nullptr;
+  }
+}
+
+bool Win32Peer::Handle(UINT, WPARAM, LPARAM, LRESULT&) {
+  return false;
+}
+
+bool Win32Peer::Notify(UINT, WPARAM, LPARAM, LRESULT&) {
+  return false;
+}
+
+void Win32Peer::Attach(HWND hwnd) {
+  hwnd_ = hwnd;
+  if (hwnd_ != nullptr) {
+    SetPropW(hwnd_, kPeerProperty, this);
+    const UINT id = UINT(GetWindowLongPtrW(hwnd_, GWLP_ID));
+    if (id >= 0x4000 && (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_CHILD) != 0) {
+      ControlsById()[id] = this;
+    }
+  }
+}
+
+void Win32Peer::Detach() {
+  if (hwnd_ != nullptr) {
+    RemovePropW(hwnd_, kPeerProperty);
+    ControlsById().erase(UINT(GetWindowLongPtrW(hwnd_, GWLP_ID)));
+  }
+  hwnd_ = nullptr;
+}
+
+void Win32Peer::SetParentPeer(Win32Peer* parent) {
+  if (parent_ != nullptr) {
+    std::erase(parent_->children_, this);
+  }
+  parent_ = parent;
+  if (parent_ != nullptr) {
+    parent_->children_.push_back(this);
+  }
+}
+
+peer::Font Win32Peer::EffectiveFont() const {
+  if (font_) {
+    return *font_;
+  }
+  return parent_ != nullptr ? parent_->EffectiveFont() : peer::Font{};
+}
+
+void Win32Peer::SetOwnFont(const peer::Font& font) {
+  font_ = font;
+  Rescale();
+}
+
+void Win32Peer::ApplyFont() {
+  if (hwnd_ != nullptr) {
+    SendMessageW(hwnd_, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(FontFor(EffectiveFont(), DpiOf(hwnd_))), TRUE);
+  }
+}
+
+void Win32Peer::Rescale() {
+  ApplyFont();
+  ApplyBounds();
+  for (Win32Peer* child : children_) {
+    child->Rescale();
+  }
+}
+
+Win32Peer* PeerOf(HWND hwnd) {
+  return hwnd != nullptr ? static_cast<Win32Peer*>(GetPropW(hwnd, kPeerProperty)) : nullptr;
+}
+
+HWND HwndOf(const peer::Control* control) {
+  const auto* peer = dynamic_cast<const Win32Peer*>(control);
+  return peer != nullptr ? peer->Hwnd() : nullptr;
+}
+
+Win32Form* FormOf(HWND hwnd) {
+  return hwnd != nullptr ? dynamic_cast<Win32Form*>(PeerOf(GetAncestor(hwnd, GA_ROOT))) : nullptr;
+}
+
+HWND ParkingWindow() {
+  if (parking == nullptr) {
+    RegisterClasses();
+    parking = CreateWindowExW(WS_EX_TOOLWINDOW, kParkingClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                              nullptr, Instance(), nullptr);
+  }
+  return parking;
+}
+
+void SetApplicationEvents(peer::ControlEvents* events) {
+  applicationEvents = events;
+}
+
+UINT DpiOf(HWND hwnd) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto forWindow = UserFunction<GetDpiForWindowFn>("GetDpiForWindow");
+  if (forWindow != nullptr && hwnd != nullptr) {
+    if (const UINT dpi = forWindow(GetAncestor(hwnd, GA_ROOT)); dpi != 0) {
+      return dpi;
+    }
+  }
+  static const UINT system = [] {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? UINT(dpi) : 96u;
+  }();
+  return system;
+}
+
+int Scale(int pixels, UINT dpi) {
+  return MulDiv(pixels, int(dpi), 96);
+}
+
+int Unscale(int pixels, UINT dpi) {
+  return MulDiv(pixels, 96, int(dpi));
+}
+
+RECT AdjustedFrame(RECT client, DWORD style, bool menu, DWORD exStyle, UINT dpi) {
+  using AdjustFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  static const auto forDpi = UserFunction<AdjustFn>("AdjustWindowRectExForDpi");
+  if (forDpi == nullptr || forDpi(&client, style, menu, exStyle, dpi) == FALSE) {
+    AdjustWindowRectEx(&client, style, menu, exStyle);
+  }
+  return client;
+}
+
+bool Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (message) {
+    case WM_COMMAND: {
+      if (lParam != 0) {
+        Win32Peer* child = PeerOf(reinterpret_cast<HWND>(lParam));
+        return child != nullptr && child->Notify(message, wParam, lParam, result);
+      }
+      if (HIWORD(wParam) == 0 && MenuChosen(LOWORD(wParam))) {
+        result = 0;
+        return true;
+      }
+      const auto control = ControlsById().find(LOWORD(wParam));
+      return control != ControlsById().end() &&
+             control->second->Notify(message, wParam, lParam, result);
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN: {
+      Win32Peer* child = PeerOf(reinterpret_cast<HWND>(lParam));
+      return child != nullptr && child->Notify(message, wParam, lParam, result);
+    }
+    case WM_INITMENUPOPUP:
+      if (HIWORD(lParam) == 0 && MenuOpening(reinterpret_cast<HMENU>(wParam))) {
+        result = 0;
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace vcl::win32

@@ -1,0 +1,288 @@
+// The input driver of the tests on the Win32 backend: SendInput for the mouse
+// and the keyboard (Unicode key events for typed text), and the real
+// clipboard. Under Wine these need an X display, which CTest provides.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "tests/support/input_driver.h"
+#include "vcl/forms.h"
+#include "vcl/win32/win32.h"
+#include "vcl/win32/win32_form.h"
+
+namespace testing_support {
+namespace {
+
+HWND HwndOf(const vcl::TControl& control) {
+  return vcl::win32::HwndOf(&control.Peer());
+}
+
+// Input is queued for the thread at once; this delivers it, and whatever it
+// sets off, before the test looks at the result.
+void Settle() {
+  for (int round = 0; round < 3; ++round) {
+    vcl::Application->ProcessMessages();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, round == 0 ? 0 : 5, QS_ALLINPUT);
+  }
+  vcl::Application->ProcessMessages();
+}
+
+// The control's window in front, active, and holding the keyboard focus, as
+// it would be under a person's fingers.
+void Focus(HWND hwnd) {
+  const HWND root = GetAncestor(hwnd, GA_ROOT);
+  if (GetForegroundWindow() != root) {
+    SetForegroundWindow(root);
+    Settle();
+  }
+  if (GetFocus() != hwnd) {
+    if (vcl::win32::Win32Form* form = vcl::win32::FormOf(hwnd); form != nullptr && hwnd != root) {
+      form->FocusChild(hwnd);
+    } else {
+      SetFocus(hwnd);
+    }
+    Settle();
+  }
+}
+
+void Send(std::vector<INPUT>& inputs) {
+  SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+  Settle();
+}
+
+INPUT KeyInput(WORD vk, bool up, bool extended = false) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = vk;
+  input.ki.wScan = WORD(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
+  return input;
+}
+
+INPUT UnicodeInput(wchar_t unit, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wScan = WORD(unit);
+  input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+  return input;
+}
+
+// Modifiers go down before the key and come up after it.
+std::vector<INPUT> WithModifiers(Modifiers modifiers, const std::vector<INPUT>& keys) {
+  std::vector<WORD> held;
+  if (modifiers.control) {
+    held.push_back(VK_CONTROL);
+  }
+  if (modifiers.alt) {
+    held.push_back(VK_MENU);
+  }
+  if (modifiers.shift) {
+    held.push_back(VK_SHIFT);
+  }
+  std::vector<INPUT> inputs;
+  for (const WORD vk : held) {
+    inputs.push_back(KeyInput(vk, false));
+  }
+  inputs.insert(inputs.end(), keys.begin(), keys.end());
+  for (auto vk = held.rbegin(); vk != held.rend(); ++vk) {
+    inputs.push_back(KeyInput(*vk, true));
+  }
+  return inputs;
+}
+
+struct VirtualKey {
+  WORD vk;
+  bool extended;
+};
+
+VirtualKey ToVirtualKey(Key key) {
+  switch (key) {
+    case Key::Return:
+      return {VK_RETURN, false};
+    case Key::KeypadEnter:
+      return {VK_RETURN, true};
+    case Key::Tab:
+      return {VK_TAB, false};
+    case Key::Space:
+      return {VK_SPACE, false};
+    case Key::Left:
+      return {VK_LEFT, true};
+    case Key::Right:
+      return {VK_RIGHT, true};
+    case Key::Home:
+      return {VK_HOME, true};
+    case Key::End:
+      return {VK_END, true};
+    case Key::Escape:
+      return {VK_ESCAPE, false};
+    case Key::Backspace:
+      return {VK_BACK, false};
+  }
+  return {0, false};
+}
+
+std::u16string ToU16(std::wstring_view text) {
+  return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+void PrepareBackend() {}
+
+void ClickAt(const vcl::TControl& control, int x, int y) {
+  const HWND hwnd = HwndOf(control);
+  const HWND root = GetAncestor(hwnd, GA_ROOT);
+  if (GetForegroundWindow() != root) {
+    SetForegroundWindow(root);
+    Settle();
+  }
+  const UINT dpi = vcl::win32::DpiOf(hwnd);
+  POINT at{vcl::win32::Scale(x, dpi), vcl::win32::Scale(y, dpi)};
+  ClientToScreen(hwnd, &at);
+  // Absolute mouse positions run from 0 to 65535 across the primary screen.
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  std::vector<INPUT> inputs(3);
+  for (INPUT& input : inputs) {
+    input.type = INPUT_MOUSE;
+    input.mi.dx = LONG((at.x * 65535 + width / 2) / (width - 1));
+    input.mi.dy = LONG((at.y * 65535 + height / 2) / (height - 1));
+  }
+  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  Send(inputs);
+}
+
+void Click(const vcl::TControl& control) {
+  ClickAt(control, control.Width() / 2, control.Height() / 2);
+}
+
+void PressKey(const vcl::TControl& control, Key key, Modifiers modifiers) {
+  Focus(HwndOf(control));
+  const VirtualKey vk = ToVirtualKey(key);
+  std::vector<INPUT> inputs = WithModifiers(
+      modifiers, {KeyInput(vk.vk, false, vk.extended), KeyInput(vk.vk, true, vk.extended)});
+  Send(inputs);
+}
+
+// The key a letter sits on in the Russian layout (the Latin letter of the
+// same key), for the letters a Latin layout lacks.
+WORD RussianKey(char16_t letter) {
+  constexpr std::u16string_view kLetters =
+      u"\u0439\u0446\u0443\u043a\u0435\u043d\u0433\u0448\u0449\u0437\u0444\u044b\u0432"
+      u"\u0430\u043f\u0440\u043e\u043b\u0434\u044f\u0447\u0441\u043c\u0438\u0442\u044c";
+  constexpr std::string_view kKeys = "QWERTYUIOPASDFGHJKLZXCVBNM";
+  const char16_t lower = letter >= 0x0410 && letter <= 0x042F ? char16_t(letter + 0x20) : letter;
+  const std::size_t at = kLetters.find(lower);
+  return at == std::u16string_view::npos ? 0 : WORD(kKeys[at]);
+}
+
+void PressTextKey(const vcl::TControl& control, std::u16string_view text, Modifiers modifiers) {
+  Focus(HwndOf(control));
+  std::vector<INPUT> keys;
+  // A character of the layout in use is its own key. A letter the layout
+  // lacks is typed as the text another layout gives (a Unicode key event);
+  // with Ctrl or Alt held, the key it sits on goes down instead, since that
+  // key, not the letter, is what a shortcut is made of.
+  const SHORT mapped = text.size() == 1 ? VkKeyScanW(wchar_t(text[0])) : SHORT(-1);
+  const WORD russian = text.size() == 1 ? RussianKey(text[0]) : 0;
+  if (mapped != -1) {
+    if ((mapped & 0x100) != 0) {
+      modifiers.shift = true;
+    }
+    keys = {KeyInput(LOBYTE(mapped), false), KeyInput(LOBYTE(mapped), true)};
+  } else if (russian != 0 && (modifiers.control || modifiers.alt)) {
+    keys = {KeyInput(russian, false), KeyInput(russian, true)};
+  } else {
+    for (const char16_t unit : text) {
+      keys.push_back(UnicodeInput(wchar_t(unit), false));
+      keys.push_back(UnicodeInput(wchar_t(unit), true));
+    }
+  }
+  std::vector<INPUT> inputs = WithModifiers(modifiers, keys);
+  Send(inputs);
+}
+
+void Type(const vcl::TControl& control, std::u16string_view text) {
+  Focus(HwndOf(control));
+  std::vector<INPUT> inputs;
+  for (const char16_t unit : text) {
+    // A surrogate pair is two units of one key press, each its own event.
+    inputs.push_back(UnicodeInput(wchar_t(unit), false));
+    inputs.push_back(UnicodeInput(wchar_t(unit), true));
+  }
+  Send(inputs);
+}
+
+void Paste(const vcl::TControl& control, std::u16string_view text) {
+  const HWND hwnd = HwndOf(control);
+  if (OpenClipboard(vcl::win32::ParkingWindow())) {
+    EmptyClipboard();
+    if (const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
+      auto* units = static_cast<wchar_t*>(GlobalLock(data));
+      std::copy(text.begin(), text.end(), units);
+      units[text.size()] = L'\0';
+      GlobalUnlock(data);
+      if (SetClipboardData(CF_UNICODETEXT, data) == nullptr) {
+        GlobalFree(data);
+      }
+    }
+    CloseClipboard();
+  }
+  Focus(hwnd);
+  std::vector<INPUT> inputs =
+      WithModifiers({.control = true}, {KeyInput('V', false), KeyInput('V', true)});
+  Send(inputs);
+}
+
+std::u16string ClipboardText() {
+  std::u16string text;
+  if (!OpenClipboard(vcl::win32::ParkingWindow())) {
+    return text;
+  }
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* units = static_cast<const char16_t*>(GlobalLock(data))) {
+      text = units;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+std::u16string Shown(const vcl::TControl& control) {
+  return ToU16(vcl::win32::WindowText(HwndOf(control)));
+}
+
+// A click on the title bar's close button, found where the window itself
+// says it is. Should a theme draw no such button, the system command the
+// button sends is sent instead.
+void RequestClose(const vcl::TForm& form) {
+  const HWND hwnd = HwndOf(form);
+  RECT frame{};
+  GetWindowRect(hwnd, &frame);
+  RECT button{frame.right, frame.bottom, frame.left, frame.top};
+  for (LONG y = frame.top; y < std::min(frame.bottom, frame.top + 64); ++y) {
+    for (LONG x = std::max(frame.left, frame.right - 96); x < frame.right; ++x) {
+      if (SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+        button = {std::min(button.left, x), std::min(button.top, y), std::max(button.right, x),
+                  std::max(button.bottom, y)};
+      }
+    }
+  }
+  if (button.left > button.right) {
+    SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Settle();
+    return;
+  }
+  POINT middle{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+  ScreenToClient(hwnd, &middle);
+  const UINT dpi = vcl::win32::DpiOf(hwnd);
+  ClickAt(form, vcl::win32::Unscale(middle.x, dpi), vcl::win32::Unscale(middle.y, dpi));
+}
+
+}  // namespace testing_support

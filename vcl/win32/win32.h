@@ -1,0 +1,126 @@
+#pragma once
+
+// What the Win32 peers share: the peer behind a window handle, the window a
+// control waits in before it has a parent, the screen's dots per inch, and
+// the routing of a child's notifications back to the child's own peer.
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vcl/peer.h"
+
+namespace vcl::win32 {
+
+class Win32Form;
+
+// The part of every peer that owns a window. Notifications a child sends its
+// parent (WM_COMMAND, WM_CTLCOLOR*) come back here through Route, whichever
+// window the system delivered them to.
+class Win32Peer {
+ public:
+  virtual ~Win32Peer();
+  Win32Peer(const Win32Peer&) = delete;
+  Win32Peer& operator=(const Win32Peer&) = delete;
+
+  HWND Hwnd() const { return hwnd_; }
+  // Where children go.
+  virtual HWND Container() const { return hwnd_; }
+
+  // A message to this peer's own window; true when it was answered.
+  virtual bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // A notification about this peer's window, sent to its parent.
+  virtual bool Notify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+  // Fonts are inherited: a peer without one of its own shows its parent's.
+  peer::Font EffectiveFont() const;
+  void SetOwnFont(const peer::Font& font);
+  const std::optional<peer::Font>& OwnFont() const { return font_; }
+  // Places, sizes and fonts again at the window's current dots per inch.
+  virtual void Rescale();
+
+  void Detach();
+
+ protected:
+  Win32Peer() = default;
+  void Attach(HWND hwnd);
+  void SetParentPeer(Win32Peer* parent);
+  Win32Peer* ParentPeer() const { return parent_; }
+  virtual void ApplyFont();
+  virtual void ApplyBounds() {}
+
+  HWND hwnd_ = nullptr;
+
+ private:
+  Win32Peer* parent_ = nullptr;
+  std::vector<Win32Peer*> children_;
+  std::optional<peer::Font> font_;
+};
+
+Win32Peer* PeerOf(HWND hwnd);
+HWND HwndOf(const peer::Control* control);
+// The form a window belongs to, if it is one of ours.
+Win32Form* FormOf(HWND hwnd);
+
+// Hidden top-level window that holds controls without a parent yet and
+// answers for the whole program (the end of the desktop session).
+HWND ParkingWindow();
+void SetApplicationEvents(peer::ControlEvents* events);
+
+// Dots per inch of the window (its top-level window's), and 96-dpi pixels
+// scaled to it and back.
+UINT DpiOf(HWND hwnd);
+int Scale(int pixels, UINT dpi);
+int Unscale(int pixels, UINT dpi);
+// The outer frame around a client rectangle at the given dots per inch.
+RECT AdjustedFrame(RECT client, DWORD style, bool menu, DWORD exStyle, UINT dpi);
+
+// Delivers one message the way every loop of ours does: Tab moves along the
+// window's own chain, then the dialog keys, then translation and dispatch.
+void Deliver(MSG& message);
+
+// Answers a child's notification or a menu choice on behalf of the peer it
+// belongs to; every window procedure of ours calls it first.
+bool Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+// A window procedure's body, with nothing allowed to cross back into the
+// system: an exception that got this far is dropped and the default answer given.
+template <typename Body, typename Default>
+LRESULT Guarded(Body&& body, Default&& byDefault) noexcept {
+  try {
+    return body();
+  } catch (...) {
+  }
+  try {
+    return byDefault();
+  } catch (...) {
+    return 0;
+  }
+}
+
+// Window classes of our own, registered once, all on the button-face colour.
+inline constexpr wchar_t kFormClass[] = L"TrelliskForm";
+inline constexpr wchar_t kPanelClass[] = L"TrelliskPanel";
+inline constexpr wchar_t kPictureClass[] = L"TrelliskPicture";
+void RegisterClasses();
+HINSTANCE Instance();
+
+// A control's window, made in the parking window with an identifier of its
+// own; system controls are subclassed with SubclassProc.
+HWND MakeChild(const wchar_t* windowClass, DWORD style, DWORD exStyle);
+LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR);
+// The one tooltip window that shows every hint.
+HWND Tooltips();
+// A font at the given dots per inch, made once and kept for the run.
+HFONT FontFor(const peer::Font& font, UINT dpi);
+std::wstring WindowText(HWND hwnd);
+
+// Menu choices arrive at the form as command identifiers.
+bool MenuChosen(UINT id);
+bool MenuOpening(HMENU menu);
+
+}  // namespace vcl::win32

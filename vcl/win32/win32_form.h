@@ -1,0 +1,115 @@
+#pragma once
+
+// The Win32 peers of top-level windows and of their menu bars.
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "vcl/win32/win32.h"
+
+namespace vcl::win32 {
+
+class Win32MenuItem;
+
+// The items of a menu bar or of a pop-up menu, rebuilt from the list whenever
+// an item comes, goes or changes; the lists are a few items long.
+class MenuContainer {
+ public:
+  virtual ~MenuContainer();
+  void AddChild(Win32MenuItem& item);
+  void RemoveChild(Win32MenuItem& item);
+  void Rebuild();
+
+ protected:
+  virtual HMENU Menu() = 0;
+  virtual void Rebuilt() {}
+  void ClearMenu();
+
+ private:
+  std::vector<Win32MenuItem*> children_;
+};
+
+class Win32MenuBar final : public peer::MenuBar, public MenuContainer {
+ public:
+  Win32MenuBar();
+  ~Win32MenuBar() override;
+  void Add(peer::MenuItem& item) override;
+  void AttachTo(HWND form);
+
+ protected:
+  HMENU Menu() override { return bar_; }
+  void Rebuilt() override;
+
+ private:
+  HMENU bar_;
+  HWND form_ = nullptr;
+};
+
+class Win32Form final : public peer::Form, public Win32Peer {
+ public:
+  Win32Form();
+  ~Win32Form() override;
+
+  void SetEvents(peer::ControlEvents& events) override { events_ = &events; }
+  void SetParent(peer::Control*) override {}
+  void SetBounds(int, int, int, int) override {}
+  void SetVisible(bool visible) override {
+    if (visible) {
+      Show();
+    } else {
+      Hide();
+    }
+  }
+  bool Visible() const override;
+  void SetFont(const peer::Font& font) override { SetOwnFont(font); }
+  void SetCaption(std::string_view caption) override;
+  std::string Caption() const override;
+  void SetHint(std::string_view, bool) override {}
+  void SetAccessibleName(std::string_view) override {}
+  void SetFocus() override;
+  bool Focused() const override;
+
+  void SetClientSize(int width, int height) override;
+  void SetPosition(int left, int top) override;
+  peer::FrameRect Frame() const override;
+  peer::FrameRect FrameOf(int clientWidth, int clientHeight) const override;
+  void SetStyle(const peer::FormStyle& style) override;
+  void SetIconPng(std::span<const unsigned char> png) override;
+  void SetMenu(peer::MenuBar& menu) override;
+  void SetTabChain(const std::vector<peer::Control*>& chain) override;
+  void Show() override;
+  void Hide() override;
+
+  bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+  // The control that has the focus, or will have it when the window is next
+  // active.
+  HWND FocusedChild() const;
+  void FocusChild(HWND child);
+  // Tab and Shift+Tab: the next control of the chain that takes the focus.
+  void MoveFocus(bool backwards);
+
+ protected:
+  void ApplyBounds() override;
+
+ private:
+  bool HasEvents() const { return events_ != nullptr; }
+  peer::ControlEvents& Events() const { return *events_; }
+  DWORD StyleBits() const;
+  DWORD ExStyleBits() const;
+  HWND FocusedButton() const;
+  static bool TakesTab(HWND hwnd);
+
+  peer::ControlEvents* events_ = nullptr;
+  peer::FormStyle style_;
+  int left_ = 0, top_ = 0, clientWidth_ = 0, clientHeight_ = 0;
+  std::vector<HWND> chain_;
+  HWND focus_ = nullptr;
+};
+
+// The program's icon at a size: the one compiled into the executable, or
+// else made from the PNG bytes.
+HICON AppIcon(std::span<const unsigned char> png, int size);
+
+}  // namespace vcl::win32
