@@ -169,14 +169,34 @@ void Win32Form::SetTabChain(const std::vector<peer::Control*>& chain) {
   }
 }
 
+namespace {
+
+// The show state whatever started the program asked for (a shortcut set to
+// run minimised, `start /min`). It is read from the start-up information
+// itself: SW_SHOWDEFAULT would only honour it on the process's first
+// ShowWindow call, and the controls made before the window have had theirs.
+// A request to start hidden would leave no window to work in, so it shows
+// normally.
+int StartupShowState() {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  GetStartupInfoW(&startup);
+  if ((startup.dwFlags & STARTF_USESHOWWINDOW) == 0 || startup.wShowWindow == SW_HIDE) {
+    return SW_SHOWNORMAL;
+  }
+  return startup.wShowWindow;
+}
+
+}  // namespace
+
 void Win32Form::Show() {
-  // The first window the program shows follows the show state that whatever
-  // started it asked for (minimised, maximised); later ones show normally.
+  // The first window the program shows follows the show state it was started
+  // with; later ones show normally.
   static bool firstShow = true;
   if (IsIconic(hwnd_)) {
     ShowWindow(hwnd_, SW_RESTORE);
   } else {
-    ShowWindow(hwnd_, firstShow ? SW_SHOWDEFAULT : SW_SHOW);
+    ShowWindow(hwnd_, firstShow ? StartupShowState() : SW_SHOW);
   }
   firstShow = false;
   if (!IsIconic(hwnd_)) {
