@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -84,6 +85,27 @@ std::string TrelliskTest::WrittenFile(const fs::path& path, const std::string& e
     return "(no file " + path.string() + ")";
   }
   return ReadFile(path);
+}
+
+std::vector<std::string> TrelliskTest::TextIn(const Rect& area, const std::string& line) {
+  std::vector<std::string> lines;
+  PollFor([&] {
+    lines = Screen().ReadText(area, Scratch());
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  });
+  return lines;
+}
+
+void TrelliskTest::ExpectStillOpen(const std::string& after) {
+  EXPECT_TRUE(App().Running()) << "the program ended after " << after;
+  EXPECT_TRUE(Screen().IsVisible(App().MainWindow())) << "main window gone after " << after;
+}
+
+void TrelliskTest::ExpectExitWithoutQuestion(const std::string& after) {
+  const Ending ending = WaitForEndWatchingForQuestions();
+  EXPECT_FALSE(ending.asked) << "a Confirm box came up after " << after;
+  EXPECT_EQ(ending.status, std::optional<ExitStatus>(0))
+      << "exit status after " << after << " (nullopt: still running)";
 }
 
 TrelliskTest::Ending TrelliskTest::WaitForEndWatchingForQuestions() {

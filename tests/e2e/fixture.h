@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "desktop.h"
 #include "trellisk_app.h"
@@ -58,6 +59,14 @@ class TrelliskTest : public ::testing::Test {
     std::optional<ExitStatus> status;
   };
   Ending WaitForEndWatchingForQuestions();
+
+  // What a person does and sees, the same on every screen the tests run.
+  void AddMap() { App().Click(layout::kAddMap); }
+  // The lines of text read off a part of the screen once one of them is
+  // `line`, or the last reading when none ever is.
+  std::vector<std::string> TextIn(const Rect& area, const std::string& line);
+  void ExpectStillOpen(const std::string& after);
+  void ExpectExitWithoutQuestion(const std::string& after);
 
  private:
   Trellisk::Folders Folders(bool readOnlyWork = false) const {

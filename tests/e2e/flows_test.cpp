@@ -55,30 +55,6 @@ class Flows : public TrelliskTest {
     App().ToggleCheckBox(layout::BotBox("Desann"));
     App().ToggleCheckBox(layout::BotBox("Tavion"));
   }
-
-  void AddMap() { App().Click(layout::kAddMap); }
-
-  // Reads the lines of text in a part of the screen, once they are drawn.
-  std::vector<std::string> TextIn(const Rect& area, const std::string& expectedLine) {
-    std::vector<std::string> lines;
-    PollFor([&] {
-      lines = Screen().ReadText(area, Scratch());
-      return std::find(lines.begin(), lines.end(), expectedLine) != lines.end();
-    });
-    return lines;
-  }
-
-  void ExpectStillOpen(const std::string& after) {
-    EXPECT_TRUE(App().Running()) << "the program ended after " << after;
-    EXPECT_TRUE(Screen().IsVisible(App().MainWindow())) << "main window gone after " << after;
-  }
-
-  void ExpectExitWithoutQuestion(const std::string& after) {
-    const Ending ending = WaitForEndWatchingForQuestions();
-    EXPECT_FALSE(ending.asked) << "a Confirm box came up after " << after;
-    EXPECT_EQ(ending.status, std::optional<ExitStatus>(0))
-        << "exit status after " << after << " (nullopt: still running)";
-  }
 };
 
 TEST_F(Flows, ComposesTwoEntriesAndATypedLineThenSavesAndExports) {

@@ -52,31 +52,6 @@ class WineFlows : public WineTest {
     App().ToggleCheckBox(layout::BotBox("Luke"));
     App().ToggleCheckBox(layout::BotBox("Kyle"));
   }
-
-  void AddMap() { App().Click(layout::kAddMap); }
-
-  // The lines read off a part of the screen once one of them is `line`, or
-  // the last reading when none ever is.
-  std::vector<std::string> TextIn(const Rect& area, const std::string& line) {
-    std::vector<std::string> lines;
-    PollFor([&] {
-      lines = Screen().ReadText(area, Scratch());
-      return std::find(lines.begin(), lines.end(), line) != lines.end();
-    });
-    return lines;
-  }
-
-  void ExpectStillOpen(const std::string& after) {
-    EXPECT_TRUE(App().Running()) << "the program ended after " << after;
-    EXPECT_TRUE(Screen().IsVisible(App().MainWindow())) << "main window gone after " << after;
-  }
-
-  void ExpectExitWithoutQuestion(const std::string& after) {
-    const Ending ending = WaitForEndWatchingForQuestions();
-    EXPECT_FALSE(ending.asked) << "a Confirm box came up after " << after;
-    EXPECT_EQ(ending.status, std::optional<ExitStatus>(0))
-        << "exit status after " << after << " (nullopt: still running)";
-  }
 };
 
 TEST_F(WineFlows, AddMapThenSaveAndExportWriteTheDocumentsBytes) {
