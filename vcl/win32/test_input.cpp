@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -142,6 +143,17 @@ void ClickAt(const vcl::TControl& control, int x, int y) {
   const UINT dpi = vcl::win32::DpiOf(hwnd);
   POINT at{vcl::win32::Scale(x, dpi), vcl::win32::Scale(y, dpi)};
   ClientToScreen(hwnd, &at);
+  // A second click on the same spot within the double-click time is a
+  // double click, which a close button, say, ignores. A person clicking
+  // twice to do a thing twice waits that long, and so does this.
+  static POINT lastAt{-1, -1};
+  static DWORD lastTime = 0;
+  const DWORD interval = GetDoubleClickTime() + 50;
+  const DWORD since = GetTickCount() - lastTime;
+  if (std::abs(at.x - lastAt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+      std::abs(at.y - lastAt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) && since < interval) {
+    Sleep(interval - since);
+  }
   // Absolute mouse positions run from 0 to 65535 across the primary screen.
   const int width = GetSystemMetrics(SM_CXSCREEN);
   const int height = GetSystemMetrics(SM_CYSCREEN);
@@ -155,6 +167,8 @@ void ClickAt(const vcl::TControl& control, int x, int y) {
   inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   Send(inputs);
+  lastAt = at;
+  lastTime = GetTickCount();
 }
 
 void Click(const vcl::TControl& control) {
