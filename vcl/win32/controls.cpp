@@ -70,9 +70,10 @@ class Win32Control : public Base, public Win32Peer {
     showHint_ = show;
     RefreshHint();
   }
-  // Kept for the program's own use; the classic controls take the name a
-  // screen reader announces from the label before them.
-  void SetAccessibleName(std::string_view name) override { accessibleName_ = name; }
+  // Screen readers name a classic control from the label made just before
+  // it, which is how the windows make their inputs. Naming it otherwise
+  // would need the accessibility library, which this backend does without.
+  void SetAccessibleName(std::string_view) override {}
   void SetFocus() override;
   bool Focused() const override;
 
@@ -124,7 +125,6 @@ class Win32Control : public Base, public Win32Peer {
   std::wstring hint_;
   bool showHint_ = false;
   bool hintAdded_ = false;
-  std::string accessibleName_;
 };
 
 template <typename Base>
