@@ -141,6 +141,9 @@ TEST_F(WindowsPackages, InstallStartAndUninstallLeaveNothingBehind) {
   const RunResult started = Wine({"start", OnDriveC(shortcut)}, "start.log");
   ASSERT_TRUE(started.ok()) << "start ended with " << started.status << ": " << started.out;
   const WindowId main = desktop_->WaitForWindow(std::string("^") + kMainTitle + "$");
+  // The shell that started it may keep the keyboard a while on a busy
+  // machine; a person clicks the title bar of the window they mean to use.
+  desktop_->Click(desktop_->Area(main).x + 200, desktop_->Area(main).y + 8);
   desktop_->WaitUntilActive(main, "the installed program");
   desktop_->Key("alt+h");
   desktop_->Key("r");
