@@ -48,17 +48,29 @@ Fn UserFunction(const char* name) {
   return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(found));
 }
 
+// What every window procedure of ours does first: a child's notification
+// goes to the child's peer, and the window's own peer answers what it
+// handles. A window being destroyed lets go of its peer.
+bool AnswerForPeers(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (Route(message, wParam, lParam, result)) {
+    return true;
+  }
+  Win32Peer* peer = PeerOf(hwnd);
+  if (peer == nullptr) {
+    return false;
+  }
+  if (message == WM_NCDESTROY) {
+    peer->Detach();
+    return false;
+  }
+  return peer->Handle(message, wParam, lParam, result);
+}
+
 LRESULT CALLBACK OwnWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return Guarded(
       [&]() -> LRESULT {
         LRESULT result = 0;
-        if (Route(message, wParam, lParam, result)) {
-          return result;
-        }
-        Win32Peer* peer = PeerOf(hwnd);
-        if (peer != nullptr && message == WM_NCDESTROY) {
-          peer->Detach();
-        } else if (peer != nullptr && peer->Handle(message, wParam, lParam, result)) {
+        if (AnswerForPeers(hwnd, message, wParam, lParam, result)) {
           return result;
         }
         if (hwnd == parking && parking != nullptr && applicationEvents != nullptr) {
@@ -106,16 +118,10 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   return Guarded(
       [&]() -> LRESULT {
         LRESULT result = 0;
-        if (Route(message, wParam, lParam, result)) {
-          return result;
-        }
-        Win32Peer* peer = PeerOf(hwnd);
         if (message == WM_NCDESTROY) {
           RemoveWindowSubclass(hwnd, SubclassProc, 0);
-          if (peer != nullptr) {
-            peer->Detach();
-          }
-        } else if (peer != nullptr && peer->Handle(message, wParam, lParam, result)) {
+        }
+        if (AnswerForPeers(hwnd, message, wParam, lParam, result)) {
           return result;
         }
         return DefSubclassProc(hwnd, message, wParam, lParam);

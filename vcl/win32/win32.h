@@ -38,7 +38,6 @@ class Win32Peer {
   // Fonts are inherited: a peer without one of its own shows its parent's.
   peer::Font EffectiveFont() const;
   void SetOwnFont(const peer::Font& font);
-  const std::optional<peer::Font>& OwnFont() const { return font_; }
   // Places, sizes and fonts again at the window's current dots per inch.
   virtual void Rescale();
 
@@ -48,7 +47,6 @@ class Win32Peer {
   Win32Peer() = default;
   void Attach(HWND hwnd);
   void SetParentPeer(Win32Peer* parent);
-  Win32Peer* ParentPeer() const { return parent_; }
   virtual void ApplyFont();
   virtual void ApplyBounds() {}
 
