@@ -232,6 +232,10 @@ TEST_F(WineFlows, ReadMeOpensTheReadMeOfTheCurrentFolder) {
   Screen().WaitUntilActive(notepad, "Notepad");
   Screen().Key("alt+F4");
   Screen().WaitUntilGone(notepad, "Notepad");
+  // With no window manager, closing Notepad leaves no window with the
+  // keyboard; a person clicks the title bar of the window they go back to.
+  const Rect main = Screen().Area(App().MainWindow());
+  Screen().Click(main.x + 200, main.y + 8);
   ExpectStillOpen("Read Me");
   App().Close(CloseBy::kExitCommand);
   ExpectExitWithoutQuestion("File > Exit after Read Me");
