@@ -19,16 +19,14 @@ namespace {
 
 // What every control peer does the same way, over the peer interface it
 // implements.
+// A control's window is made when the control first gets a parent, right
+// there: moving a finished window to another parent costs far more, and the
+// layer gives a parent first. Anything that needs the window before that
+// makes it in the parking window, and it moves later.
 template <typename Base>
 class Win32Control : public Base, public Win32Peer {
  public:
-  explicit Win32Control(HWND hwnd, bool subclass = true) {
-    Attach(hwnd);
-    if (subclass && hwnd_ != nullptr) {
-      SetWindowSubclass(hwnd_, SubclassProc, 0, 0);
-    }
-    ApplyFont();
-  }
+  explicit Win32Control(const WindowRecipe& recipe) : recipe_(recipe) {}
   ~Win32Control() override {
     RemoveHint();
     if (hwnd_ != nullptr) {
@@ -38,12 +36,21 @@ class Win32Control : public Base, public Win32Peer {
     }
   }
 
+  HWND Window() const override {
+    if (hwnd_ == nullptr) {
+      const_cast<Win32Control*>(this)->Create(ParkingWindow());
+    }
+    return hwnd_;
+  }
+
   void SetEvents(peer::ControlEvents& events) override { events_ = &events; }
   void SetParent(peer::Control* parent) override {
     auto* container = dynamic_cast<Win32Peer*>(parent);
     SetParentPeer(container);
-    if (hwnd_ != nullptr) {
-      ::SetParent(hwnd_, container != nullptr ? container->Container() : ParkingWindow());
+    if (hwnd_ == nullptr && container != nullptr && !recipe_.parked) {
+      Create(container->Container());
+    } else if (hwnd_ != nullptr || container != nullptr) {
+      ::SetParent(Window(), container != nullptr ? container->Container() : ParkingWindow());
     }
     Rescale();
     RefreshHint();
@@ -57,12 +64,14 @@ class Win32Control : public Base, public Win32Peer {
   }
   void SetVisible(bool visible) override {
     visible_ = visible;
-    ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+    if (hwnd_ != nullptr) {
+      ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+    }
   }
   bool Visible() const override { return visible_; }
   void SetFont(const peer::Font& font) override { SetOwnFont(font); }
   void SetCaption(std::string_view caption) override {
-    SetWindowTextW(hwnd_, Wide(caption).c_str());
+    SetWindowTextW(Window(), Wide(caption).c_str());
   }
   std::string Caption() const override { return Narrow(WindowText()); }
   void SetHint(std::string_view hint, bool show) override {
@@ -81,18 +90,37 @@ class Win32Control : public Base, public Win32Peer {
   peer::ControlEvents& Events() const { return *events_; }
   bool HasEvents() const { return events_ != nullptr; }
 
-  std::wstring WindowText() const { return win32::WindowText(hwnd_); }
+  std::wstring WindowText() const { return win32::WindowText(Window()); }
+  // Settings the system control needs once its window exists.
+  virtual void Created() {}
 
   void ApplyBounds() override {
     if (hwnd_ == nullptr) {
       return;
     }
     const UINT dpi = DpiOf(hwnd_);
-    SetWindowPos(hwnd_, nullptr, Scale(left_, dpi), Scale(top_, dpi), Scale(width_, dpi),
-                 Scale(height_, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT bounds{Scale(left_, dpi), Scale(top_, dpi), Scale(left_ + width_, dpi),
+                      Scale(top_ + height_, dpi)};
+    if (EqualRect(&bounds, &appliedBounds_)) {
+      return;
+    }
+    appliedBounds_ = bounds;
+    SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                 bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
  private:
+  void Create(HWND parent) {
+    appliedBounds_ = RECT{};
+    Attach(MakeChild(recipe_, parent, visible_));
+    if (hwnd_ == nullptr) {
+      return;
+    }
+    Created();
+    ApplyFont();
+    ApplyBounds();
+  }
+
   TTTOOLINFOW ToolInfo() {
     TTTOOLINFOW info{};
     info.cbSize = sizeof info;
@@ -119,6 +147,8 @@ class Win32Control : public Base, public Win32Peer {
     }
   }
 
+  WindowRecipe recipe_;
+  RECT appliedBounds_{};
   peer::ControlEvents* events_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = true;
@@ -157,15 +187,15 @@ class Win32ButtonLike : public Win32Control<Base> {
 
 class Win32Button final : public Win32ButtonLike<peer::Control> {
  public:
-  Win32Button() : Win32ButtonLike(MakeChild(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0)) {}
+  Win32Button() : Win32ButtonLike({L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, true}) {}
 };
 
 class Win32CheckBox final : public Win32ButtonLike<peer::CheckBox> {
  public:
-  Win32CheckBox() : Win32ButtonLike(MakeChild(L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0)) {}
-  bool Checked() const override { return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+  Win32CheckBox() : Win32ButtonLike({L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0, true}) {}
+  bool Checked() const override { return SendMessageW(Window(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
   void SetChecked(bool checked) override {
-    SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(Window(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
 };
 
@@ -174,7 +204,7 @@ class Win32CheckBox final : public Win32ButtonLike<peer::CheckBox> {
 class Win32GroupBox final : public Win32Control<peer::Control> {
  public:
   Win32GroupBox()
-      : Win32Control(MakeChild(L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {}
+      : Win32Control({L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, true}) {}
   // A group box paints only its frame and caption; the window behind it
   // clips its children, so the box fills its own background.
   bool Handle(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
@@ -191,8 +221,7 @@ class Win32GroupBox final : public Win32Control<peer::Control> {
 
 class Win32Label final : public Win32Control<peer::Label> {
  public:
-  Win32Label()
-      : Win32Control(MakeChild(L"STATIC", SS_LEFTNOWORDWRAP | SS_NOTIFY | SS_NOPREFIX, 0)) {}
+  Win32Label() : Win32Control({L"STATIC", SS_LEFTNOWORDWRAP | SS_NOTIFY | SS_NOPREFIX, 0, true}) {}
   void SetHandCursor(bool hand) override { hand_ = hand; }
   void SetFont(const peer::Font& font) override {
     color_ = font.color;
@@ -229,12 +258,13 @@ class Win32Label final : public Win32Control<peer::Label> {
 
 class Win32Panel final : public Win32Control<peer::Panel> {
  public:
-  Win32Panel()
-      : Win32Control(MakeChild(kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT), false) {}
+  Win32Panel() : Win32Control({kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, false}) {}
   void SetBevels(peer::Bevel outer, peer::Bevel inner) override {
     outer_ = outer;
     inner_ = inner;
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    if (hwnd_ != nullptr) {
+      InvalidateRect(hwnd_, nullptr, TRUE);
+    }
   }
   bool Handle(UINT message, WPARAM, LPARAM, LRESULT& result) override {
     if (message != WM_PAINT) {
@@ -264,10 +294,12 @@ class Win32Panel final : public Win32Control<peer::Panel> {
 
 class Win32Image final : public Win32Control<peer::Image> {
  public:
-  Win32Image() : Win32Control(MakeChild(kPictureClass, 0, 0), false) {}
+  Win32Image() : Win32Control({kPictureClass, 0, 0, false}) {}
   void SetPicturePng(std::span<const unsigned char> png) override {
     png_ = png;
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    if (hwnd_ != nullptr) {
+      InvalidateRect(hwnd_, nullptr, TRUE);
+    }
   }
   bool Handle(UINT message, WPARAM, LPARAM, LRESULT& result) override {
     if (message != WM_PAINT) {
@@ -356,11 +388,12 @@ std::optional<std::wstring> ClipboardUnicode(HWND owner) {
 template <typename Base>
 class Win32TextControl : public Win32Control<Base> {
  public:
+  // A multi-line EDIT sends Tab and Escape to the window it was made in as
+  // dialog commands; the parking window passes Tab on and ignores Escape,
+  // which would otherwise close the form.
   explicit Win32TextControl(DWORD style)
-      : Win32Control<Base>(MakeChild(L"EDIT", style | WS_TABSTOP, WS_EX_CLIENTEDGE)) {
-    // No limit beyond the system's own maximum.
-    SendMessageW(this->hwnd_, EM_SETLIMITTEXT, 0, 0);
-  }
+      : Win32Control<Base>(
+            {L"EDIT", style | WS_TABSTOP, WS_EX_CLIENTEDGE, true, (style & ES_MULTILINE) != 0}) {}
 
   bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
     switch (message) {
@@ -405,6 +438,8 @@ class Win32TextControl : public Win32Control<Base> {
   }
 
  protected:
+  // No limit beyond the system's own maximum.
+  void Created() override { SendMessageW(this->hwnd_, EM_SETLIMITTEXT, 0, 0); }
   // Shapes pasted text for this control before it goes in.
   virtual void Prepare(std::wstring& text) const = 0;
   virtual bool HandleMore(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
@@ -420,7 +455,7 @@ class Win32Edit final : public Win32TextControl<peer::Edit> {
   void SetText(std::string_view text) override {
     std::wstring wide = Wide(text);
     Prepare(wide);
-    SetWindowTextW(hwnd_, wide.c_str());
+    SetWindowTextW(Window(), wide.c_str());
   }
   bool Notify(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
     if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && HasEvents()) {
@@ -447,12 +482,12 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
                          WS_HSCROLL | WS_VSCROLL) {}
 
   void ReadText(const std::function<void(std::string_view)>& sink) const override {
-    const std::size_t length = std::size_t(GetWindowTextLengthW(hwnd_));
+    const std::size_t length = std::size_t(GetWindowTextLengthW(Window()));
     if (length == 0) {
       return;
     }
     // The EDIT's own buffer, read in place: no second copy of the document.
-    const auto buffer = reinterpret_cast<HLOCAL>(SendMessageW(hwnd_, EM_GETHANDLE, 0, 0));
+    const auto buffer = reinterpret_cast<HLOCAL>(SendMessageW(Window(), EM_GETHANDLE, 0, 0));
     if (const auto* units =
             buffer != nullptr ? static_cast<const wchar_t*>(LocalLock(buffer)) : nullptr) {
       NarrowInPieces(std::wstring_view(units, length), sink);
@@ -467,7 +502,7 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
   void SetText(std::string_view text) override {
     {
       Quiet quiet(*this);
-      SetWindowTextW(hwnd_, WideDocument(text).c_str());
+      SetWindowTextW(Window(), WideDocument(text).c_str());
     }
     Changed();
   }
@@ -476,28 +511,29 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
     {
       Quiet quiet(*this);
       DWORD start = 0, end = 0;
-      SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+      SendMessageW(Window(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                    reinterpret_cast<LPARAM>(&end));
-      const int length = GetWindowTextLengthW(hwnd_);
-      SendMessageW(hwnd_, EM_SETSEL, length, length);
+      const int length = GetWindowTextLengthW(Window());
+      SendMessageW(Window(), EM_SETSEL, length, length);
       // Not undoable: the undo buffer would otherwise grow with the document.
-      SendMessageW(hwnd_, EM_REPLACESEL, FALSE,
+      SendMessageW(Window(), EM_REPLACESEL, FALSE,
                    reinterpret_cast<LPARAM>(WideDocument(text).c_str()));
-      SendMessageW(hwnd_, EM_SETSEL, start, end);
+      SendMessageW(Window(), EM_SETSEL, start, end);
     }
     Changed();
   }
 
-  bool Empty() const override { return GetWindowTextLengthW(hwnd_) == 0; }
+  bool Empty() const override { return GetWindowTextLengthW(Window()) == 0; }
 
   // Every break is CR LF, so the text ends with one exactly when its last
   // line starts at its end.
   bool EndsWithLineBreak() const override {
-    const LRESULT lines = SendMessageW(hwnd_, EM_GETLINECOUNT, 0, 0);
+    const LRESULT lines = SendMessageW(Window(), EM_GETLINECOUNT, 0, 0);
     if (lines < 2) {
       return false;
     }
-    return SendMessageW(hwnd_, EM_LINEINDEX, WPARAM(lines - 1), 0) == GetWindowTextLengthW(hwnd_);
+    return SendMessageW(Window(), EM_LINEINDEX, WPARAM(lines - 1), 0) ==
+           GetWindowTextLengthW(Window());
   }
 
   bool Notify(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {

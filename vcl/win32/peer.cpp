@@ -151,12 +151,17 @@ HFONT FontFor(const peer::Font& font, UINT dpi) {
   return it->second;
 }
 
-HWND MakeChild(const wchar_t* windowClass, DWORD style, DWORD exStyle) {
+HWND MakeChild(const WindowRecipe& recipe, HWND parent, bool visible) {
   RegisterClasses();
   const UINT id = nextControlId++;
-  return CreateWindowExW(exStyle, windowClass, L"", style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                         0, 0, 0, 0, ParkingWindow(), reinterpret_cast<HMENU>(UINT_PTR(id)),
-                         Instance(), nullptr);
+  const DWORD style = recipe.style | WS_CHILD | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0);
+  const HWND hwnd =
+      CreateWindowExW(recipe.exStyle, recipe.windowClass, L"", style, 0, 0, 0, 0, parent,
+                      reinterpret_cast<HMENU>(UINT_PTR(id)), Instance(), nullptr);
+  if (hwnd != nullptr && recipe.subclass) {
+    SetWindowSubclass(hwnd, SubclassProc, 0, 0);
+  }
+  return hwnd;
 }
 
 // One tooltip window for the whole program shows every hint.
@@ -212,6 +217,7 @@ void Win32Peer::Detach() {
     ControlsById().erase(UINT(GetWindowLongPtrW(hwnd_, GWLP_ID)));
   }
   hwnd_ = nullptr;
+  appliedFont_ = nullptr;
 }
 
 void Win32Peer::SetParentPeer(Win32Peer* parent) {
@@ -237,9 +243,13 @@ void Win32Peer::SetOwnFont(const peer::Font& font) {
 }
 
 void Win32Peer::ApplyFont() {
-  if (hwnd_ != nullptr) {
-    SendMessageW(hwnd_, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(FontFor(EffectiveFont(), DpiOf(hwnd_))), TRUE);
+  if (hwnd_ == nullptr) {
+    return;
+  }
+  const HFONT font = FontFor(EffectiveFont(), DpiOf(hwnd_));
+  if (font != appliedFont_) {
+    appliedFont_ = font;
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
 }
 
@@ -257,7 +267,7 @@ Win32Peer* PeerOf(HWND hwnd) {
 
 HWND HwndOf(const peer::Control* control) {
   const auto* peer = dynamic_cast<const Win32Peer*>(control);
-  return peer != nullptr ? peer->Hwnd() : nullptr;
+  return peer != nullptr ? peer->Window() : nullptr;
 }
 
 Win32Form* FormOf(HWND hwnd) {

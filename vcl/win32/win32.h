@@ -27,6 +27,8 @@ class Win32Peer {
   Win32Peer& operator=(const Win32Peer&) = delete;
 
   HWND Hwnd() const { return hwnd_; }
+  // The window, made first if it does not exist yet.
+  virtual HWND Window() const { return hwnd_; }
   // Where children go.
   virtual HWND Container() const { return hwnd_; }
 
@@ -51,6 +53,9 @@ class Win32Peer {
   virtual void ApplyBounds() {}
 
   HWND hwnd_ = nullptr;
+  // What was last sent to the window, so a font that did not change costs
+  // nothing when a parent passes its own on.
+  HFONT appliedFont_ = nullptr;
 
  private:
   Win32Peer* parent_ = nullptr;
@@ -106,9 +111,18 @@ inline constexpr wchar_t kPictureClass[] = L"TrelliskPicture";
 void RegisterClasses();
 HINSTANCE Instance();
 
-// A control's window, made in the parking window with an identifier of its
-// own; system controls are subclassed with SubclassProc.
-HWND MakeChild(const wchar_t* windowClass, DWORD style, DWORD exStyle);
+// What a control's window is made from.
+struct WindowRecipe {
+  const wchar_t* windowClass;
+  DWORD style;
+  DWORD exStyle;
+  // System controls are subclassed with SubclassProc.
+  bool subclass;
+  // Made in the parking window even when its parent is known, and moved.
+  bool parked = false;
+};
+// A control's window, made in `parent` with an identifier of its own.
+HWND MakeChild(const WindowRecipe& recipe, HWND parent, bool visible);
 LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                               DWORD_PTR);
 // The one tooltip window that shows every hint.
