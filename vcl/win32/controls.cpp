@@ -19,10 +19,13 @@ namespace {
 
 // What every control peer does the same way, over the peer interface it
 // implements.
-// A control's window is made when the control first gets a parent, right
-// there: moving a finished window to another parent costs far more, and the
-// layer gives a parent first. Anything that needs the window before that
-// makes it in the parking window, and it moves later.
+//
+// A control keeps what it is told until its window is needed, and the
+// window is then made once, in its parent, with its caption and place, as a
+// dialog's controls are: under Wine every later move or reparenting of a
+// window costs about a millisecond. The form makes the windows of all its
+// controls before it is first shown, so a window that stays hidden makes
+// none of them.
 template <typename Base>
 class Win32Control : public Base, public Win32Peer {
  public:
@@ -38,7 +41,7 @@ class Win32Control : public Base, public Win32Peer {
 
   HWND Window() const override {
     if (hwnd_ == nullptr) {
-      const_cast<Win32Control*>(this)->Create(ParkingWindow());
+      const_cast<Win32Control*>(this)->Create();
     }
     return hwnd_;
   }
@@ -47,13 +50,13 @@ class Win32Control : public Base, public Win32Peer {
   void SetParent(peer::Control* parent) override {
     auto* container = dynamic_cast<Win32Peer*>(parent);
     SetParentPeer(container);
-    if (hwnd_ == nullptr && container != nullptr && !recipe_.parked) {
-      Create(container->Container());
-    } else if (hwnd_ != nullptr || container != nullptr) {
-      ::SetParent(Window(), container != nullptr ? container->Container() : ParkingWindow());
+    if (hwnd_ != nullptr) {
+      ::SetParent(hwnd_, container != nullptr ? container->Container() : ParkingWindow());
+      Rescale();
+      RefreshHint();
+    } else if (container != nullptr && container->Realized()) {
+      Realize();
     }
-    Rescale();
-    RefreshHint();
   }
   void SetBounds(int left, int top, int width, int height) override {
     left_ = left;
@@ -71,9 +74,14 @@ class Win32Control : public Base, public Win32Peer {
   bool Visible() const override { return visible_; }
   void SetFont(const peer::Font& font) override { SetOwnFont(font); }
   void SetCaption(std::string_view caption) override {
-    SetWindowTextW(Window(), Wide(caption).c_str());
+    caption_ = Wide(caption);
+    if (hwnd_ != nullptr) {
+      SetWindowTextW(hwnd_, caption_.c_str());
+    }
   }
-  std::string Caption() const override { return Narrow(WindowText()); }
+  std::string Caption() const override {
+    return Narrow(hwnd_ != nullptr ? WindowText() : caption_);
+  }
   void SetHint(std::string_view hint, bool show) override {
     hint_ = Wide(hint);
     showHint_ = show;
@@ -98,9 +106,7 @@ class Win32Control : public Base, public Win32Peer {
     if (hwnd_ == nullptr) {
       return;
     }
-    const UINT dpi = DpiOf(hwnd_);
-    const RECT bounds{Scale(left_, dpi), Scale(top_, dpi), Scale(left_ + width_, dpi),
-                      Scale(top_ + height_, dpi)};
+    const RECT bounds = ScaledBounds(DpiOf(hwnd_));
     if (EqualRect(&bounds, &appliedBounds_)) {
       return;
     }
@@ -110,15 +116,53 @@ class Win32Control : public Base, public Win32Peer {
   }
 
  private:
-  void Create(HWND parent) {
-    appliedBounds_ = RECT{};
-    Attach(MakeChild(recipe_, parent, visible_));
+  RECT ScaledBounds(UINT dpi) const {
+    return RECT{Scale(left_, dpi), Scale(top_, dpi), Scale(left_ + width_, dpi),
+                Scale(top_ + height_, dpi)};
+  }
+
+  void Create() {
+    Win32Peer* parent = ParentPeer();
+    const HWND home = parent != nullptr && !recipe_.parked ? parent->Container() : ParkingWindow();
+    appliedBounds_ = ScaledBounds(DpiOf(home));
+    Attach(MakeChild(recipe_, home, visible_, caption_, appliedBounds_));
     if (hwnd_ == nullptr) {
       return;
     }
+    if (home == ParkingWindow() && parent != nullptr) {
+      ::SetParent(hwnd_, parent->Container());
+    }
+    KeepStackingOrder();
     Created();
     ApplyFont();
     ApplyBounds();
+    RefreshHint();
+  }
+
+  // Siblings stack in the order they were given their parent, whatever the
+  // order their windows were made in: overlapping controls paint by it.
+  void KeepStackingOrder() {
+    const Win32Peer* parent = ParentPeer();
+    if (parent == nullptr) {
+      return;
+    }
+    HWND above = HWND_TOP;
+    bool laterMade = false;
+    bool passed = false;
+    for (const Win32Peer* sibling : parent->Children()) {
+      if (sibling == this) {
+        passed = true;
+      } else if (sibling->Hwnd() != nullptr) {
+        if (passed) {
+          laterMade = true;
+          break;
+        }
+        above = sibling->Hwnd();
+      }
+    }
+    if (laterMade) {
+      SetWindowPos(hwnd_, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
   }
 
   TTTOOLINFOW ToolInfo() {
@@ -148,6 +192,7 @@ class Win32Control : public Base, public Win32Peer {
   }
 
   WindowRecipe recipe_;
+  std::wstring caption_;
   RECT appliedBounds_{};
   peer::ControlEvents* events_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;

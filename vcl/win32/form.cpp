@@ -161,6 +161,9 @@ void Win32Form::SetMenu(peer::MenuBar& menu) {
 }
 
 void Win32Form::SetTabChain(const std::vector<peer::Control*>& chain) {
+  // Made here, in the order the controls were placed, rather than in the
+  // order of the chain.
+  Realize();
   chain_.clear();
   for (const peer::Control* control : chain) {
     if (const HWND hwnd = HwndOf(control)) {
@@ -193,6 +196,7 @@ void Win32Form::Show() {
   // The first window the program shows follows the show state it was started
   // with; later ones show normally.
   static bool firstShow = true;
+  Realize();
   if (IsIconic(hwnd_)) {
     ShowWindow(hwnd_, SW_RESTORE);
   } else {

@@ -151,12 +151,14 @@ HFONT FontFor(const peer::Font& font, UINT dpi) {
   return it->second;
 }
 
-HWND MakeChild(const WindowRecipe& recipe, HWND parent, bool visible) {
+HWND MakeChild(const WindowRecipe& recipe, HWND parent, bool visible, const std::wstring& caption,
+               const RECT& bounds) {
   RegisterClasses();
   const UINT id = nextControlId++;
   const DWORD style = recipe.style | WS_CHILD | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0);
   const HWND hwnd =
-      CreateWindowExW(recipe.exStyle, recipe.windowClass, L"", style, 0, 0, 0, 0, parent,
+      CreateWindowExW(recipe.exStyle, recipe.windowClass, caption.c_str(), style, bounds.left,
+                      bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
                       reinterpret_cast<HMENU>(UINT_PTR(id)), Instance(), nullptr);
   if (hwnd != nullptr && recipe.subclass) {
     SetWindowSubclass(hwnd, SubclassProc, 0, 0);
@@ -164,13 +166,13 @@ HWND MakeChild(const WindowRecipe& recipe, HWND parent, bool visible) {
   return hwnd;
 }
 
-// One tooltip window for the whole program shows every hint.
 std::wstring WindowText(HWND hwnd) {
   std::wstring text(std::size_t(GetWindowTextLengthW(hwnd)) + 1, L'\0');
   text.resize(std::size_t(GetWindowTextW(hwnd, text.data(), int(text.size()))));
   return text;
 }
 
+// One tooltip window for the whole program shows every hint.
 HWND Tooltips() {
   // Not a function-local static: making a window sends messages, and none
   // of them may arrive while a static is half made.
@@ -249,7 +251,15 @@ void Win32Peer::ApplyFont() {
   const HFONT font = FontFor(EffectiveFont(), DpiOf(hwnd_));
   if (font != appliedFont_) {
     appliedFont_ = font;
-    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(hwnd_));
+  }
+}
+
+void Win32Peer::Realize() const {
+  realized_ = true;
+  Window();
+  for (const Win32Peer* child : children_) {
+    child->Realize();
   }
 }
 

@@ -30,7 +30,12 @@ class Win32Peer {
   // The window, made first if it does not exist yet.
   virtual HWND Window() const { return hwnd_; }
   // Where children go.
-  virtual HWND Container() const { return hwnd_; }
+  virtual HWND Container() const { return Window(); }
+  // Makes the windows of this peer and of everything inside it, and of
+  // everything put inside it later.
+  void Realize() const;
+  bool Realized() const { return realized_; }
+  const std::vector<Win32Peer*>& Children() const { return children_; }
 
   // A message to this peer's own window; true when it was answered.
   virtual bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -49,6 +54,7 @@ class Win32Peer {
   Win32Peer() = default;
   void Attach(HWND hwnd);
   void SetParentPeer(Win32Peer* parent);
+  Win32Peer* ParentPeer() const { return parent_; }
   virtual void ApplyFont();
   virtual void ApplyBounds() {}
 
@@ -56,6 +62,7 @@ class Win32Peer {
   // What was last sent to the window, so a font that did not change costs
   // nothing when a parent passes its own on.
   HFONT appliedFont_ = nullptr;
+  mutable bool realized_ = false;
 
  private:
   Win32Peer* parent_ = nullptr;
@@ -122,7 +129,8 @@ struct WindowRecipe {
   bool parked = false;
 };
 // A control's window, made in `parent` with an identifier of its own.
-HWND MakeChild(const WindowRecipe& recipe, HWND parent, bool visible);
+HWND MakeChild(const WindowRecipe& recipe, HWND parent, bool visible, const std::wstring& caption,
+               const RECT& bounds);
 LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                               DWORD_PTR);
 // The one tooltip window that shows every hint.
