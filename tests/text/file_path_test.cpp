@@ -4,8 +4,18 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
+
+namespace text {
+
+// Failures show the name rather than the object's bytes.
+void PrintTo(const FilePath& path, std::ostream* out) {
+  *out << testing::PrintToString(path.native());
+}
+
+}  // namespace text
 
 namespace {
 
