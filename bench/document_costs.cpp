@@ -223,7 +223,8 @@ int Save(double megabytes, int pairs, const std::filesystem::path& folder) {
     std::filesystem::remove(saved + ".arena");
     std::filesystem::remove(plain);
     ::sync();
-    const Spent s = Measure([&] { document::SaveDocument(Form1->Document(), saved); });
+    const Spent s =
+        Measure([&] { document::SaveDocument(Form1->Document(), text::FilePath(saved)); });
     ::sync();
     const Spent w = Measure([&] { PlainWrite(plain, document); });
     save.push_back(s.wall);

@@ -24,5 +24,18 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 
+# A Release build is what people download, so it is built for size: the
+# program spends its time in the system's controls, not in our code. Each
+# function and object gets a section of its own, so the linker drops those
+# nothing calls. The runtime's default terminate handler names an uncaught
+# exception on standard error, which a window program does not have; it
+# would link in a demangler and printf's number formatting, so terminate
+# goes straight to abort(), which that handler ends with anyway.
+# (A cache entry, since the compiler's defaults would add -O3 after an _INIT.)
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG -ffunction-sections -fdata-sections"
+    CACHE STRING "Flags used by the CXX compiler during RELEASE builds.")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT
+    "-Wl,--gc-sections -Wl,--defsym,_ZN9__gnu_cxx27__verbose_terminate_handlerEv=abort")
+
 # Each build folder has its own Wine prefix, made by the first test run.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run ${CMAKE_BINARY_DIR}/wineprefix)

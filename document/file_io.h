@@ -4,10 +4,11 @@
 // its own implementation file; everything above it sees only this interface
 // and the exceptions of document/save.h.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "text/file_path.h"
 
 namespace document {
 
@@ -20,7 +21,7 @@ namespace document {
 // the file. A writer dropped before Finish closes the file without reporting.
 class FileWriter {
  public:
-  explicit FileWriter(const std::filesystem::path& path);
+  explicit FileWriter(const text::FilePath& path);
   ~FileWriter();
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;

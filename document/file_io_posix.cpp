@@ -36,7 +36,8 @@ void IgnoreSignalsThatEndWrites() {
 // The path as the person should read it in the message: absolute, with "."
 // and ".." folded away by text alone, and turned from the file system's bytes
 // (UTF-8 as a rule) into the code page the error box shows.
-std::string AbsoluteForMessage(const std::filesystem::path& path) {
+std::string AbsoluteForMessage(const text::FilePath& name) {
+  const std::filesystem::path path(name.native());
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(path, error);
   if (error) {
@@ -49,7 +50,7 @@ std::string AbsoluteForMessage(const std::filesystem::path& path) {
   return Utf8ToCp1252(shown);
 }
 
-[[noreturn]] void FailToCreate(const std::filesystem::path& path, int error) {
+[[noreturn]] void FailToCreate(const text::FilePath& path, int error) {
   ThrowCreateFileError(AbsoluteForMessage(path), Utf8ToCp1252(std::strerror(error)));
 }
 
@@ -68,7 +69,7 @@ struct FileWriter::Handle {
   }
 };
 
-FileWriter::FileWriter(const std::filesystem::path& path) : handle_(std::make_unique<Handle>()) {
+FileWriter::FileWriter(const text::FilePath& path) : handle_(std::make_unique<Handle>()) {
   IgnoreSignalsThatEndWrites();
 
   // open() would stop at an embedded NUL and write to a different file than

@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,8 +36,7 @@ std::string SystemDescription(DWORD error) {
 
 // The path as the system resolves it, which is what the person should read:
 // absolute, with "." and ".." folded away.
-std::wstring FullPath(const std::filesystem::path& path) {
-  const std::wstring& name = path.native();
+std::wstring FullPath(const std::wstring& name) {
   std::wstring full(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length =
@@ -74,7 +72,7 @@ struct FileWriter::Handle {
   }
 };
 
-FileWriter::FileWriter(const std::filesystem::path& path) : handle_(std::make_unique<Handle>()) {
+FileWriter::FileWriter(const text::FilePath& path) : handle_(std::make_unique<Handle>()) {
   // A NUL would end the name early and so name another file. The message
   // shows it the way other unshowable characters are.
   if (path.native().find(L'\0') != std::wstring::npos) {
@@ -82,7 +80,7 @@ FileWriter::FileWriter(const std::filesystem::path& path) : handle_(std::make_un
     std::replace(shown.begin(), shown.end(), L'\0', L'?');
     FailToCreate(FullPath(shown), ERROR_INVALID_NAME);
   }
-  const std::wstring full = FullPath(path);
+  const std::wstring full = FullPath(path.native());
   // The name goes to the system as typed, so its own rules for names apply.
   // Only a path longer than Windows takes without long-path support is
   // refused here, so the outcome does not depend on the system's settings.

@@ -3,11 +3,11 @@
 // Writing the document to the file the person chose. Save and Export differ
 // only in the extension they append and in what they do to Modified.
 
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
 #include "document/arena_document.h"
+#include "text/file_path.h"
 
 namespace document {
 
@@ -33,9 +33,9 @@ class StreamWriteError : public FileError {
 // Writes the text to chosenName + ".arena" (always appended, whatever the name
 // ends in) and clears Modified once the write has succeeded. The name is the
 // system's own: bytes on Linux, UTF-16 on Windows, taken as they are.
-void SaveDocument(ArenaDocument& doc, const std::filesystem::path& chosenName);
+void SaveDocument(ArenaDocument& doc, const text::FilePath& chosenName);
 
 // Writes the same bytes to chosenName + ".txt"; Modified is left alone.
-void ExportDocument(const ArenaDocument& doc, const std::filesystem::path& chosenName);
+void ExportDocument(const ArenaDocument& doc, const text::FilePath& chosenName);
 
 }  // namespace document

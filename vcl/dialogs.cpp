@@ -22,17 +22,14 @@ void SetDesktop(TDesktop* desktop) {
 }
 
 bool TSaveDialog::Execute() {
-  std::optional<std::filesystem::path> chosen = Desktop().ExecuteSaveDialog(fileName_);
+  std::optional<text::FilePath> chosen = Desktop().ExecuteSaveDialog(fileName_);
   if (!chosen) {
     return false;
   }
   fileName_ = std::move(*chosen);
   // The system's own dialogs leave the accepted file's folder as the current
   // directory; a folder that cannot be entered leaves it where it was.
-  if (const std::filesystem::path folder = fileName_.parent_path(); !folder.empty()) {
-    std::error_code ignored;
-    std::filesystem::current_path(folder, ignored);
-  }
+  text::EnterFolder(fileName_.Folder());
   return true;
 }
 

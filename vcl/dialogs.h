@@ -4,12 +4,12 @@
 // dialog, message boxes and the shell. They all go through one replaceable
 // desktop, real by default; window tests put a scripted one in its place.
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "text/file_path.h"
 #include "vcl/controls.h"
 
 namespace vcl {
@@ -32,8 +32,7 @@ class TDesktop {
   virtual ~TDesktop() = default;
   // Asks for a file name to save to, offering `offered` (empty: nothing).
   // Returns the accepted full path, or nothing when the person cancels.
-  virtual std::optional<std::filesystem::path> ExecuteSaveDialog(
-      const std::filesystem::path& offered) = 0;
+  virtual std::optional<text::FilePath> ExecuteSaveDialog(const text::FilePath& offered) = 0;
   // A modal box centred on the screen. Escape or closing it answers Cancel
   // (OK for a box that has no Cancel).
   virtual TModalResult ShowMessageBox(const MessageRequest& request) = 0;
@@ -52,11 +51,11 @@ class TSaveDialog : public TComponent {
  public:
   using TComponent::TComponent;
   bool Execute();
-  const std::filesystem::path& FileName() const { return fileName_; }
-  void SetFileName(const std::filesystem::path& name) { fileName_ = name; }
+  const text::FilePath& FileName() const { return fileName_; }
+  void SetFileName(const text::FilePath& name) { fileName_ = name; }
 
  private:
-  std::filesystem::path fileName_;
+  text::FilePath fileName_;
 };
 
 // The confirmation box that Yes/No/Cancel questions use.

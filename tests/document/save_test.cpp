@@ -32,6 +32,7 @@
 #include "document/arena_document.h"
 #include "document/file_io.h"
 #include "text/cp1252.h"
+#include "text/file_path.h"
 
 namespace {
 
@@ -55,11 +56,16 @@ void PrintTo(Operation op, std::ostream* out) {
   *out << OperationName(op);
 }
 
+// The tests name files with the standard library's paths; the program takes its own.
+text::FilePath Chosen(const fs::path& name) {
+  return text::FilePath(name.native());
+}
+
 void WriteAs(Operation op, TextDocument& doc, const fs::path& chosenName) {
   if (op == Operation::Save) {
-    document::SaveDocument(doc, chosenName);
+    document::SaveDocument(doc, Chosen(chosenName));
   } else {
-    document::ExportDocument(doc, chosenName);
+    document::ExportDocument(doc, Chosen(chosenName));
   }
 }
 
@@ -317,12 +323,12 @@ INSTANTIATE_TEST_SUITE_P(Operations, WriteTest, testing::Values(Operation::Save,
 TEST_F(FileTest, SaveClearsModified) {
   TextDocument doc(kText);
   doc.SetModified(true);
-  document::SaveDocument(doc, In("maps"));
+  document::SaveDocument(doc, Chosen(In("maps")));
   EXPECT_FALSE(doc.Modified());
 
   TextDocument empty;
   empty.SetModified(true);
-  document::SaveDocument(empty, In("empty"));
+  document::SaveDocument(empty, Chosen(In("empty")));
   EXPECT_FALSE(empty.Modified());
 }
 
@@ -330,16 +336,16 @@ TEST_F(FileTest, ExportLeavesModifiedAsItWas) {
   for (const bool modified : {true, false}) {
     TextDocument doc(kText);
     doc.SetModified(modified);
-    document::ExportDocument(doc, In("maps"));
+    document::ExportDocument(doc, Chosen(In("maps")));
     EXPECT_EQ(doc.Modified(), modified);
   }
 }
 
 TEST_F(FileTest, SaveAndExportWriteIdenticalBytes) {
   TextDocument doc(kText);
-  document::ExportDocument(doc, In("maps"));
-  document::SaveDocument(doc, In("maps"));
-  document::ExportDocument(doc, In("again"));
+  document::ExportDocument(doc, Chosen(In("maps")));
+  document::SaveDocument(doc, Chosen(In("maps")));
+  document::ExportDocument(doc, Chosen(In("again")));
   const std::string saved = ReadBytes(In("maps.arena"));
   EXPECT_EQ(saved, kText);
   EXPECT_EQ(ReadBytes(In("maps.txt")), saved);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "text/file_path.h"
 #include "vcl/dialogs.h"
 
 namespace testing_support {
@@ -25,6 +26,8 @@ class ScriptedDesktop final : public vcl::TDesktop {
   };
 
   // What the next dialogs answer, in order. Nothing: the dialog is cancelled.
+  // The tests name files with the standard library's paths; the dialog
+  // hands the program its own kind.
   std::deque<std::optional<std::filesystem::path>> saveAnswers;
   std::deque<vcl::TModalResult> messageAnswers;
 
@@ -32,16 +35,18 @@ class ScriptedDesktop final : public vcl::TDesktop {
   std::vector<vcl::MessageRequest> messages;
   std::vector<ShellRequest> shellRequests;
 
-  std::optional<std::filesystem::path> ExecuteSaveDialog(
-      const std::filesystem::path& offered) override {
-    offeredNames.push_back(offered);
+  std::optional<text::FilePath> ExecuteSaveDialog(const text::FilePath& offered) override {
+    offeredNames.emplace_back(offered.native());
     if (saveAnswers.empty()) {
       ADD_FAILURE() << "a save dialog was shown that the test did not expect";
       return std::nullopt;
     }
-    auto answer = saveAnswers.front();
+    const std::optional<std::filesystem::path> answer = saveAnswers.front();
     saveAnswers.pop_front();
-    return answer;
+    if (!answer) {
+      return std::nullopt;
+    }
+    return text::FilePath(answer->native());
   }
 
   vcl::TModalResult ShowMessageBox(const vcl::MessageRequest& request) override {

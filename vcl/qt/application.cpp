@@ -16,6 +16,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "vcl/dialogs.h"
 #include "vcl/peer.h"
@@ -137,8 +138,7 @@ DialogStart StartOfSaveDialog() {
 
 class QtDesktop final : public TDesktop {
  public:
-  std::optional<std::filesystem::path> ExecuteSaveDialog(
-      const std::filesystem::path& offered) override {
+  std::optional<text::FilePath> ExecuteSaveDialog(const text::FilePath& offered) override {
     QFileDialog dialog(QApplication::activeWindow());
     // The desktop's own dialog keeps a list of recent files; ours keeps nothing.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -153,12 +153,12 @@ class QtDesktop final : public TDesktop {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
       return std::nullopt;
     }
-    std::filesystem::path chosen(
+    const std::filesystem::path chosen(
         QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString());
     if (start.throughLink && chosen.parent_path() == kCurrentFolderLink) {
-      return chosen.filename();
+      return text::FilePath(chosen.filename().native());
     }
-    return chosen;
+    return text::FilePath(chosen.native());
   }
 
   TModalResult ShowMessageBox(const MessageRequest& request) override {

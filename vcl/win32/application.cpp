@@ -91,8 +91,7 @@ HWND Owner() {
 
 class Win32Desktop final : public TDesktop {
  public:
-  std::optional<std::filesystem::path> ExecuteSaveDialog(
-      const std::filesystem::path& offered) override {
+  std::optional<text::FilePath> ExecuteSaveDialog(const text::FilePath& offered) override {
     // Room for the longest path the system takes.
     std::vector<wchar_t> name(32768, L'\0');
     const std::wstring& start = offered.native();
@@ -110,7 +109,7 @@ class Win32Desktop final : public TDesktop {
       // (FNERR_BUFFERTOOSMALL): either way nothing was chosen.
       return std::nullopt;
     }
-    return std::filesystem::path(std::wstring(name.data()));
+    return text::FilePath(std::wstring(name.data()));
   }
 
   TModalResult ShowMessageBox(const MessageRequest& request) override {

@@ -49,7 +49,11 @@ std::optional<fs::path> SaveAs(const std::string& name, Seen& seen) {
     QTest::keyClick(field, Qt::Key_Return);
   });
   person.start();
-  return vcl::Desktop().ExecuteSaveDialog({});
+  const std::optional<text::FilePath> chosen = vcl::Desktop().ExecuteSaveDialog({});
+  if (!chosen) {
+    return std::nullopt;
+  }
+  return fs::path(chosen->native());
 }
 
 // Makes `depth` nested folders below the current one and enters the last,
