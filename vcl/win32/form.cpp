@@ -97,7 +97,7 @@ void Win32Form::SetPosition(int left, int top) {
 }
 
 void Win32Form::ApplyBounds() {
-  if (hwnd_ == nullptr) {
+  if (hwnd_ == nullptr || !settled_) {
     return;
   }
   const UINT dpi = DpiOf(hwnd_);
@@ -118,6 +118,7 @@ void Win32Form::ApplyBounds() {
 }
 
 peer::FrameRect Win32Form::Frame() const {
+  Settle();
   RECT rect{};
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
@@ -141,16 +142,32 @@ peer::FrameRect Win32Form::FrameOf(int clientWidth, int clientHeight) const {
 
 void Win32Form::SetStyle(const peer::FormStyle& style) {
   style_ = style;
+  if (settled_) {
+    ApplyStyle();
+    ApplyBounds();
+  }
+}
+
+void Win32Form::ApplyStyle() {
   const LONG_PTR kept = GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE;
   SetWindowLongPtrW(hwnd_, GWL_STYLE, LONG_PTR(StyleBits()) | kept);
   SetWindowPos(hwnd_, style_.stayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  ApplyBounds();
 }
 
 void Win32Form::SetIconPng(std::span<const unsigned char> png) {
-  const HICON large = AppIcon(png, GetSystemMetrics(SM_CXICON));
-  const HICON small = AppIcon(png, GetSystemMetrics(SM_CXSMICON));
+  iconPng_.assign(png.begin(), png.end());
+  if (settled_) {
+    ApplyIcon();
+  }
+}
+
+void Win32Form::ApplyIcon() {
+  if (iconPng_.empty()) {
+    return;
+  }
+  const HICON large = AppIcon(iconPng_, GetSystemMetrics(SM_CXICON));
+  const HICON small = AppIcon(iconPng_, GetSystemMetrics(SM_CXSMICON));
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 }
@@ -158,6 +175,17 @@ void Win32Form::SetIconPng(std::span<const unsigned char> png) {
 void Win32Form::SetMenu(peer::MenuBar& menu) {
   static_cast<Win32MenuBar&>(menu).AttachTo(hwnd_);
   ApplyBounds();
+}
+
+void Win32Form::Settle() const {
+  if (settled_ || hwnd_ == nullptr) {
+    return;
+  }
+  auto& self = const_cast<Win32Form&>(*this);
+  self.settled_ = true;
+  self.ApplyStyle();
+  self.ApplyIcon();
+  self.ApplyBounds();
 }
 
 void Win32Form::SetTabChain(const std::vector<peer::Control*>& chain) {
@@ -196,6 +224,7 @@ void Win32Form::Show() {
   // The first window the program shows follows the show state it was started
   // with; later ones show normally.
   static bool firstShow = true;
+  Settle();
   Realize();
   if (IsIconic(hwnd_)) {
     ShowWindow(hwnd_, SW_RESTORE);

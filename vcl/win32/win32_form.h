@@ -94,6 +94,12 @@ class Win32Form final : public peer::Form, public Win32Peer {
   void ApplyBounds() override;
 
  private:
+  // Until the window is first shown or its frame is asked for, its style,
+  // icon and place are only kept: each change to a top-level window is a
+  // round trip to the display, and the window is set up in one step here.
+  void Settle() const;
+  void ApplyStyle();
+  void ApplyIcon();
   bool HasEvents() const { return events_ != nullptr; }
   peer::ControlEvents& Events() const { return *events_; }
   DWORD StyleBits() const;
@@ -102,7 +108,9 @@ class Win32Form final : public peer::Form, public Win32Peer {
   static bool TakesTab(HWND hwnd);
 
   peer::ControlEvents* events_ = nullptr;
+  bool settled_ = false;
   peer::FormStyle style_;
+  std::vector<unsigned char> iconPng_;
   int left_ = 0, top_ = 0, clientWidth_ = 0, clientHeight_ = 0;
   std::vector<HWND> chain_;
   HWND focus_ = nullptr;
