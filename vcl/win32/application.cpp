@@ -104,7 +104,10 @@ class Win32Desktop final : public TDesktop {
     // Nothing else is set: no title, filter or default extension, no question
     // before overwriting, and the current folder follows the accepted file.
     dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING;
-    if (GetSaveFileNameW(&dialog) == FALSE) {
+    using GetSaveFileNameFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
+    static const auto getSaveFileName =
+        SystemFunction<GetSaveFileNameFn>(L"comdlg32.dll", "GetSaveFileNameW");
+    if (getSaveFileName == nullptr || getSaveFileName(&dialog) == FALSE) {
       // Cancelled, or a name longer than any the system takes
       // (FNERR_BUFFERTOOSMALL): either way nothing was chosen.
       return std::nullopt;
@@ -150,7 +153,12 @@ class Win32Desktop final : public TDesktop {
   void ShellOpen(const std::string& target, TForm* owner) override {
     const HWND window = owner != nullptr ? HwndOf(&owner->Peer()) : Owner();
     // What the shell makes of it is its own affair; the result is not examined.
-    ShellExecuteW(window, L"open", Wide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+    static const auto shellExecute =
+        SystemFunction<ShellExecuteFn>(L"shell32.dll", "ShellExecuteW");
+    if (shellExecute != nullptr) {
+      shellExecute(window, L"open", Wide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    }
   }
 };
 

@@ -41,13 +41,6 @@ std::unordered_map<UINT, Win32Peer*>& ControlsById() {
   return controls;
 }
 
-template <typename Fn>
-Fn UserFunction(const char* name) {
-  const FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
-  // Through the generic function type, which converts to any other.
-  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(found));
-}
-
 // What every window procedure of ours does first: a child's notification
 // goes to the child's peer, and the window's own peer answers what it
 // handles. A window being destroyed lets go of its peer.
@@ -91,6 +84,22 @@ LRESULT CALLBACK OwnWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 }  // namespace
+
+HMODULE SystemLibrary(const wchar_t* dll) {
+  if (const HMODULE loaded = GetModuleHandleW(dll)) {
+    return loaded;
+  }
+  // By its full name, so no DLL of that name beside a document is loaded.
+  std::wstring path(MAX_PATH, L'\0');
+  const UINT length = GetSystemDirectoryW(path.data(), UINT(path.size()));
+  if (length == 0 || length >= path.size()) {
+    return nullptr;
+  }
+  path.resize(length);
+  path += L'\\';
+  path += dll;
+  return LoadLibraryW(path.c_str());
+}
 
 HINSTANCE Instance() {
   return GetModuleHandleW(nullptr);
@@ -299,7 +308,7 @@ void SetApplicationEvents(peer::ControlEvents* events) {
 
 UINT DpiOf(HWND hwnd) {
   using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  static const auto forWindow = UserFunction<GetDpiForWindowFn>("GetDpiForWindow");
+  static const auto forWindow = SystemFunction<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
   if (forWindow != nullptr && hwnd != nullptr) {
     if (const UINT dpi = forWindow(GetAncestor(hwnd, GA_ROOT)); dpi != 0) {
       return dpi;
@@ -324,7 +333,7 @@ int Unscale(int pixels, UINT dpi) {
 
 RECT AdjustedFrame(RECT client, DWORD style, bool menu, DWORD exStyle, UINT dpi) {
   using AdjustFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-  static const auto forDpi = UserFunction<AdjustFn>("AdjustWindowRectExForDpi");
+  static const auto forDpi = SystemFunction<AdjustFn>(L"user32.dll", "AdjustWindowRectExForDpi");
   if (forDpi == nullptr || forDpi(&client, style, menu, exStyle, dpi) == FALSE) {
     AdjustWindowRectEx(&client, style, menu, exStyle);
   }

@@ -111,6 +111,18 @@ LRESULT Guarded(Body&& body, Default&& byDefault) noexcept {
   }
 }
 
+// A function of a system DLL, or nullptr on a system without it. The DLL is
+// loaded from the system folder only, on first use: the save dialog's and
+// the shell's DLLs would otherwise cost every start.
+HMODULE SystemLibrary(const wchar_t* dll);
+template <typename Fn>
+Fn SystemFunction(const wchar_t* dll, const char* name) {
+  const HMODULE module = SystemLibrary(dll);
+  const FARPROC found = module != nullptr ? GetProcAddress(module, name) : nullptr;
+  // Through the generic function type, which converts to any other.
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(found));
+}
+
 // Window classes of our own, registered once, all on the button-face colour.
 inline constexpr wchar_t kFormClass[] = L"TrelliskForm";
 inline constexpr wchar_t kPanelClass[] = L"TrelliskPanel";
