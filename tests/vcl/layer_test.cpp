@@ -42,8 +42,12 @@ class LayerTest : public ::testing::Test {
 
   template <typename T>
   T* Add(int left, int top, int width, int height) {
-    T* control = new T(form);
-    control->SetParent(form);
+    return AddTo<T>(*form, left, top, width, height);
+  }
+  template <typename T>
+  static T* AddTo(TForm& window, int left, int top, int width, int height) {
+    T* control = new T(&window);
+    control->SetParent(&window);
     control->SetBounds(left, top, width, height);
     control->SetVisible(true);
     return control;
@@ -76,6 +80,18 @@ TEST_F(LayerTest, CheckBoxClickHandlerRunsForClicksAndForStateChangesFromCode) {
   box->SetChecked(false);  // a change: a click
   PressKey(*box, Key::Space);
   EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
+}
+
+TEST_F(LayerTest, OfTwoOverlappingControlsTheOneGivenItsParentLaterIsOnTop) {
+  // Placed before the window is first shown, as the program builds its windows.
+  std::unique_ptr<TForm> window(new TForm(Application));
+  window->SetClientSize(300, 200);
+  auto* under = AddTo<TCheckBox>(*window, 10, 10, 100, 17);
+  auto* over = AddTo<TCheckBox>(*window, 60, 10, 100, 17);
+  window->Show();
+  testing_support::ClickAt(*under, 55, 8);  // inside both
+  EXPECT_FALSE(under->Checked());
+  EXPECT_TRUE(over->Checked());
 }
 
 TEST_F(LayerTest, MemoReportsEveryChangeAndLeavesModifiedToItsOwner) {

@@ -100,7 +100,15 @@ void Click(const vcl::TControl& control) {
 }
 
 void ClickAt(const vcl::TControl& control, int x, int y) {
-  QTest::mouseClick(WidgetOf(control), Qt::LeftButton, {}, QPoint(x, y));
+  // The click lands on whatever is on top at that spot, as a person's does.
+  QWidget* widget = WidgetOf(control);
+  QWidget* window = widget->window();
+  const QPoint spot = widget->mapTo(window, QPoint(x, y));
+  QWidget* target = window->childAt(spot);
+  if (target == nullptr) {
+    target = window;
+  }
+  QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, spot));
 }
 
 void PressKey(const vcl::TControl& control, Key key, Modifiers modifiers) {

@@ -18,6 +18,7 @@
 namespace vcl::win32 {
 
 void Deliver(MSG& message) {
+  RelayToTooltips(message);
   const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
   Win32Form* form = FormOf(root);
   if (form != nullptr) {

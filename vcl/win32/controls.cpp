@@ -129,6 +129,9 @@ class Win32Control : public Base, public Win32Peer {
     if (hwnd_ == nullptr) {
       return;
     }
+    if (recipe_.subclass) {
+      Subclass();
+    }
     if (home == ParkingWindow() && parent != nullptr) {
       ::SetParent(hwnd_, parent->Container());
     }
@@ -139,36 +142,41 @@ class Win32Control : public Base, public Win32Peer {
     RefreshHint();
   }
 
-  // Siblings stack in the order they were given their parent, whatever the
-  // order their windows were made in: overlapping controls paint by it.
+  // Siblings stack in the order they were given their parent, the later
+  // one on top, whatever the order their windows were made in: overlapping
+  // controls paint by it. A new child window goes to the bottom, so the form
+  // makes them last first and this moves nothing then.
   void KeepStackingOrder() {
     const Win32Peer* parent = ParentPeer();
     if (parent == nullptr) {
       return;
     }
-    HWND above = HWND_TOP;
-    bool laterMade = false;
+    bool earlierMade = false;
     bool passed = false;
+    HWND below = HWND_TOP;  // the nearest later sibling, which stays above
     for (const Win32Peer* sibling : parent->Children()) {
       if (sibling == this) {
         passed = true;
       } else if (sibling->Hwnd() != nullptr) {
-        if (passed) {
-          laterMade = true;
-          break;
+        if (!passed) {
+          earlierMade = true;
+        } else if (below == HWND_TOP) {
+          below = sibling->Hwnd();
         }
-        above = sibling->Hwnd();
       }
     }
-    if (laterMade) {
-      SetWindowPos(hwnd_, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // A window moved in from the parking window arrives on top.
+    if (earlierMade || recipe_.parked) {
+      SetWindowPos(hwnd_, below, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }
 
   TTTOOLINFOW ToolInfo() {
     TTTOOLINFOW info{};
     info.cbSize = sizeof info;
-    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    // The message loop relays the mouse to the tooltip, which would otherwise
+    // subclass the control and cost every one of its messages a lookup.
+    info.uFlags = TTF_IDISHWND;
     info.hwnd = GetParent(hwnd_);
     info.uId = reinterpret_cast<UINT_PTR>(hwnd_);
     info.hinst = Instance();
@@ -238,10 +246,26 @@ class Win32Button final : public Win32ButtonLike<peer::Control> {
 class Win32CheckBox final : public Win32ButtonLike<peer::CheckBox> {
  public:
   Win32CheckBox() : Win32ButtonLike({L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0, true}) {}
-  bool Checked() const override { return SendMessageW(Window(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-  void SetChecked(bool checked) override {
-    SendMessageW(Window(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  bool Checked() const override {
+    return hwnd_ != nullptr ? SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED : checked_;
   }
+  void SetChecked(bool checked) override {
+    checked_ = checked;
+    if (hwnd_ != nullptr) {
+      SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+  }
+
+ protected:
+  void Created() override {
+    if (checked_) {
+      SendMessageW(hwnd_, BM_SETCHECK, BST_CHECKED, 0);
+    }
+  }
+
+ private:
+  // Until the window exists; the window keeps it after that.
+  bool checked_ = false;
 };
 
 // A group box is a BUTTON that holds others; its children's notifications
@@ -600,7 +624,7 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
     if (message != WM_GETDLGCODE) {
       return false;
     }
-    result = DefSubclassProc(hwnd_, message, wParam, lParam);
+    result = CallSystem(message, wParam, lParam);
     const auto* key = reinterpret_cast<const MSG*>(lParam);
     if (key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_TAB) {
       result &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);

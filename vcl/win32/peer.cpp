@@ -25,12 +25,15 @@
 namespace vcl::win32 {
 namespace {
 
-constexpr wchar_t kPeerProperty[] = L"TrelliskPeer";
 constexpr wchar_t kParkingClass[] = L"TrelliskParking";
 
 peer::ControlEvents* applicationEvents = nullptr;
 // Set once the parking window exists; its own creation messages come before.
 HWND parking = nullptr;
+// One tooltip window for the whole program shows every hint. Not a
+// function-local static: making a window sends messages, and none of them
+// may arrive while a static is half made.
+HWND tips = nullptr;
 
 // Controls get identifiers of their own, above those of the menus and of the
 // dialog commands (IDOK, IDCANCEL), so a command that arrives without a
@@ -39,6 +42,14 @@ UINT nextControlId = 0x4000;
 std::unordered_map<UINT, Win32Peer*>& ControlsById() {
   static std::unordered_map<UINT, Win32Peer*> controls;
   return controls;
+}
+
+// Every window of ours and its peer. Looked up for each message, so it is
+// kept here rather than in the window (a window property is a round trip to
+// the server under Wine).
+std::unordered_map<HWND, Win32Peer*>& PeersByWindow() {
+  static std::unordered_map<HWND, Win32Peer*> peers;
+  return peers;
 }
 
 // What every window procedure of ours does first: a child's notification
@@ -122,20 +133,23 @@ void RegisterClasses() {
   (void)registered;
 }
 
-LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                              DWORD_PTR) {
+LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Taken before the peer may let go of the window.
+  const Win32Peer* peer = PeerOf(hwnd);
+  const WNDPROC system = peer != nullptr ? peer->SystemProc() : nullptr;
+  const auto bySystem = [&] {
+    return system != nullptr ? CallWindowProcW(system, hwnd, message, wParam, lParam)
+                             : DefWindowProcW(hwnd, message, wParam, lParam);
+  };
   return Guarded(
       [&]() -> LRESULT {
         LRESULT result = 0;
-        if (message == WM_NCDESTROY) {
-          RemoveWindowSubclass(hwnd, SubclassProc, 0);
-        }
         if (AnswerForPeers(hwnd, message, wParam, lParam, result)) {
           return result;
         }
-        return DefSubclassProc(hwnd, message, wParam, lParam);
+        return bySystem();
       },
-      [&] { return DefSubclassProc(hwnd, message, wParam, lParam); });
+      bySystem);
 }
 
 // The font cache: a handful of fonts, made once each and kept for the run.
@@ -169,9 +183,6 @@ HWND MakeChild(const WindowRecipe& recipe, HWND parent, bool visible, const std:
       CreateWindowExW(recipe.exStyle, recipe.windowClass, caption.c_str(), style, bounds.left,
                       bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
                       reinterpret_cast<HMENU>(UINT_PTR(id)), Instance(), nullptr);
-  if (hwnd != nullptr && recipe.subclass) {
-    SetWindowSubclass(hwnd, SubclassProc, 0, 0);
-  }
   return hwnd;
 }
 
@@ -181,11 +192,7 @@ std::wstring WindowText(HWND hwnd) {
   return text;
 }
 
-// One tooltip window for the whole program shows every hint.
 HWND Tooltips() {
-  // Not a function-local static: making a window sends messages, and none
-  // of them may arrive while a static is half made.
-  static HWND tips = nullptr;
   if (tips == nullptr) {
     tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -194,6 +201,12 @@ HWND Tooltips() {
     SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, 400);
   }
   return tips;
+}
+
+void RelayToTooltips(const MSG& message) {
+  if (tips != nullptr && message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST) {
+    SendMessageW(tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
+  }
 }
 
 Win32Peer::~Win32Peer() {
@@ -214,7 +227,7 @@ bool Win32Peer::Notify(UINT, WPARAM, LPARAM, LRESULT&) {
 void Win32Peer::Attach(HWND hwnd) {
   hwnd_ = hwnd;
   if (hwnd_ != nullptr) {
-    SetPropW(hwnd_, kPeerProperty, this);
+    PeersByWindow()[hwnd_] = this;
     const UINT id = UINT(GetWindowLongPtrW(hwnd_, GWLP_ID));
     if (id >= 0x4000 && (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_CHILD) != 0) {
       ControlsById()[id] = this;
@@ -224,11 +237,25 @@ void Win32Peer::Attach(HWND hwnd) {
 
 void Win32Peer::Detach() {
   if (hwnd_ != nullptr) {
-    RemovePropW(hwnd_, kPeerProperty);
+    if (systemProc_ != nullptr) {
+      SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
+      systemProc_ = nullptr;
+    }
+    PeersByWindow().erase(hwnd_);
     ControlsById().erase(UINT(GetWindowLongPtrW(hwnd_, GWLP_ID)));
   }
   hwnd_ = nullptr;
   appliedFont_ = nullptr;
+}
+
+void Win32Peer::Subclass() {
+  systemProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
+}
+
+LRESULT Win32Peer::CallSystem(UINT message, WPARAM wParam, LPARAM lParam) const {
+  return systemProc_ != nullptr ? CallWindowProcW(systemProc_, hwnd_, message, wParam, lParam)
+                                : DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
 void Win32Peer::SetParentPeer(Win32Peer* parent) {
@@ -267,8 +294,9 @@ void Win32Peer::ApplyFont() {
 void Win32Peer::Realize() const {
   realized_ = true;
   Window();
-  for (const Win32Peer* child : children_) {
-    child->Realize();
+  // Last first: each new child window goes below those made before it.
+  for (auto child = children_.rbegin(); child != children_.rend(); ++child) {
+    (*child)->Realize();
   }
 }
 
@@ -281,7 +309,9 @@ void Win32Peer::Rescale() {
 }
 
 Win32Peer* PeerOf(HWND hwnd) {
-  return hwnd != nullptr ? static_cast<Win32Peer*>(GetPropW(hwnd, kPeerProperty)) : nullptr;
+  const auto& peers = PeersByWindow();
+  const auto found = peers.find(hwnd);
+  return found != peers.end() ? found->second : nullptr;
 }
 
 HWND HwndOf(const peer::Control* control) {

@@ -50,9 +50,16 @@ class Win32Peer {
 
   void Detach();
 
+  // The system control's own procedure, for what a subclassed control's
+  // peer leaves to it.
+  WNDPROC SystemProc() const { return systemProc_; }
+  LRESULT CallSystem(UINT message, WPARAM wParam, LPARAM lParam) const;
+
  protected:
   Win32Peer() = default;
   void Attach(HWND hwnd);
+  // Puts SubclassProc in front of a system control's own procedure.
+  void Subclass();
   void SetParentPeer(Win32Peer* parent);
   Win32Peer* ParentPeer() const { return parent_; }
   virtual void ApplyFont();
@@ -62,6 +69,7 @@ class Win32Peer {
   // What was last sent to the window, so a font that did not change costs
   // nothing when a parent passes its own on.
   HFONT appliedFont_ = nullptr;
+  WNDPROC systemProc_ = nullptr;
   mutable bool realized_ = false;
 
  private:
@@ -143,10 +151,11 @@ struct WindowRecipe {
 // A control's window, made in `parent` with an identifier of its own.
 HWND MakeChild(const WindowRecipe& recipe, HWND parent, bool visible, const std::wstring& caption,
                const RECT& bounds);
-LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                              DWORD_PTR);
-// The one tooltip window that shows every hint.
+LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The one tooltip window that shows every hint, and the mouse messages it
+// needs to see to know when to show one.
 HWND Tooltips();
+void RelayToTooltips(const MSG& message);
 // A font at the given dots per inch, made once and kept for the run.
 HFONT FontFor(const peer::Font& font, UINT dpi);
 std::wstring WindowText(HWND hwnd);
