@@ -179,11 +179,9 @@ HWND MakeChild(const WindowRecipe& recipe, HWND parent, bool visible, const std:
   RegisterClasses();
   const UINT id = nextControlId++;
   const DWORD style = recipe.style | WS_CHILD | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0);
-  const HWND hwnd =
-      CreateWindowExW(recipe.exStyle, recipe.windowClass, caption.c_str(), style, bounds.left,
-                      bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-                      reinterpret_cast<HMENU>(UINT_PTR(id)), Instance(), nullptr);
-  return hwnd;
+  return CreateWindowExW(recipe.exStyle, recipe.windowClass, caption.c_str(), style, bounds.left,
+                         bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+                         reinterpret_cast<HMENU>(UINT_PTR(id)), Instance(), nullptr);
 }
 
 std::wstring WindowText(HWND hwnd) {
