@@ -215,6 +215,18 @@ void Trellisk::FocusMainWindow() const {
   }
   // A blank spot beside the first label: clicking it only activates the window.
   Click({200, 4, 8, 8});
+  if (PollFor([&] { return desktop_.ActiveWindow() == main_; }, 5s)) {
+    return;
+  }
+  // Without a window manager a window can look active while the keyboard went
+  // nowhere (the window that had it closed), and only a change of focus inside
+  // it hands the keyboard over again: a person clicks into a field.
+  for (const Rect& field : {layout::kIngameMapName, layout::kBspFileName}) {
+    Click(field);
+    if (PollFor([&] { return desktop_.ActiveWindow() == main_; }, 3s)) {
+      return;
+    }
+  }
   desktop_.WaitUntilActive(main_, "the main window");
 }
 
@@ -238,12 +250,19 @@ void Trellisk::ChooseInSaveDialog(const fs::path& name) const {
   const WindowId dialog = desktop_.WaitForWindow("^Save As$");
   desktop_.WaitUntilActive(dialog, "the file dialog");
   // The file name field has the keyboard when the dialog opens; it may offer
-  // the name chosen last time, which a person selects and types over.
-  if (platform_ == Platform::kWine) {
-    SelectLine();
+  // the name chosen last time, which a person selects and types over. Keys
+  // pressed while a loaded machine is still setting the dialog up can go
+  // nowhere; a person who sees the dialog still open types the name again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (platform_ == Platform::kWine || attempt > 0) {
+      SelectLine();
+    }
+    desktop_.Type(DialogName(name));
+    desktop_.Key("Return");
+    if (PollFor([&] { return !desktop_.IsVisible(dialog); }, 5s)) {
+      return;
+    }
   }
-  desktop_.Type(DialogName(name));
-  desktop_.Key("Return");
   desktop_.WaitUntilGone(dialog, "the file dialog");
 }
 
