@@ -59,38 +59,41 @@ Rect AllLightSideBox() {
 
 }  // namespace layout
 
-const char* Describe(CloseBy way) {
+namespace {
+
+struct CloseNames {
+  const char* description;
+  const char* testName;
+};
+
+CloseNames NamesOf(CloseBy way) {
   switch (way) {
     case CloseBy::kExitCommand:
-      return "File > Exit";
+      return {"File > Exit", "ExitCommand"};
     case CloseBy::kTitleBarButton:
-      return "the title bar's close button";
+      return {"the title bar's close button", "TitleBarButton"};
     case CloseBy::kAltF4:
-      return "Alt+F4";
+      return {"Alt+F4", "AltF4"};
     case CloseBy::kSystemMenu:
-      return "Close in the system menu";
+      return {"Close in the system menu", "SystemMenu"};
   }
-  return "?";
+  return {"?", "Unknown"};
+}
+
+}  // namespace
+
+const char* Describe(CloseBy way) {
+  return NamesOf(way).description;
+}
+
+const char* TestName(CloseBy way) {
+  return NamesOf(way).testName;
 }
 
 std::string WindowsPath(const fs::path& path) {
   std::string name = "Z:" + fs::absolute(path).string();
   std::replace(name.begin(), name.end(), '/', '\\');
   return name;
-}
-
-const char* TestName(CloseBy way) {
-  switch (way) {
-    case CloseBy::kExitCommand:
-      return "ExitCommand";
-    case CloseBy::kTitleBarButton:
-      return "TitleBarButton";
-    case CloseBy::kAltF4:
-      return "AltF4";
-    case CloseBy::kSystemMenu:
-      return "SystemMenu";
-  }
-  return "Unknown";
 }
 
 Launch LinuxProgram(const fs::path& binary) {
@@ -213,9 +216,10 @@ void Trellisk::FocusMainWindow() const {
   if (desktop_.ActiveWindow() == main_) {
     return;
   }
+  const auto hasKeyboard = [&] { return desktop_.ActiveWindow() == main_; };
   // A blank spot beside the first label: clicking it only activates the window.
   Click({200, 4, 8, 8});
-  if (PollFor([&] { return desktop_.ActiveWindow() == main_; }, 5s)) {
+  if (PollFor(hasKeyboard, 5s)) {
     return;
   }
   // Without a window manager a window can look active while the keyboard went
@@ -223,7 +227,7 @@ void Trellisk::FocusMainWindow() const {
   // it hands the keyboard over again: a person clicks into a field.
   for (const Rect& field : {layout::kIngameMapName, layout::kBspFileName}) {
     Click(field);
-    if (PollFor([&] { return desktop_.ActiveWindow() == main_; }, 3s)) {
+    if (PollFor(hasKeyboard, 3s)) {
       return;
     }
   }

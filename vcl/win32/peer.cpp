@@ -94,6 +94,25 @@ LRESULT CALLBACK OwnWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       [&] { return DefWindowProcW(hwnd, message, wParam, lParam); });
 }
 
+LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Taken before the peer may let go of the window.
+  const Win32Peer* peer = PeerOf(hwnd);
+  const WNDPROC system = peer != nullptr ? peer->SystemProc() : nullptr;
+  const auto bySystem = [&] {
+    return system != nullptr ? CallWindowProcW(system, hwnd, message, wParam, lParam)
+                             : DefWindowProcW(hwnd, message, wParam, lParam);
+  };
+  return Guarded(
+      [&]() -> LRESULT {
+        LRESULT result = 0;
+        if (AnswerForPeers(hwnd, message, wParam, lParam, result)) {
+          return result;
+        }
+        return bySystem();
+      },
+      bySystem);
+}
+
 }  // namespace
 
 HMODULE SystemLibrary(const wchar_t* dll) {
@@ -131,25 +150,6 @@ void RegisterClasses() {
     return true;
   }();
   (void)registered;
-}
-
-LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  // Taken before the peer may let go of the window.
-  const Win32Peer* peer = PeerOf(hwnd);
-  const WNDPROC system = peer != nullptr ? peer->SystemProc() : nullptr;
-  const auto bySystem = [&] {
-    return system != nullptr ? CallWindowProcW(system, hwnd, message, wParam, lParam)
-                             : DefWindowProcW(hwnd, message, wParam, lParam);
-  };
-  return Guarded(
-      [&]() -> LRESULT {
-        LRESULT result = 0;
-        if (AnswerForPeers(hwnd, message, wParam, lParam, result)) {
-          return result;
-        }
-        return bySystem();
-      },
-      bySystem);
 }
 
 // The font cache: a handful of fonts, made once each and kept for the run.

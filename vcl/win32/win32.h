@@ -58,7 +58,7 @@ class Win32Peer {
  protected:
   Win32Peer() = default;
   void Attach(HWND hwnd);
-  // Puts SubclassProc in front of a system control's own procedure.
+  // Puts our window procedure in front of a system control's own.
   void Subclass();
   void SetParentPeer(Win32Peer* parent);
   Win32Peer* ParentPeer() const { return parent_; }
@@ -143,7 +143,7 @@ struct WindowRecipe {
   const wchar_t* windowClass;
   DWORD style;
   DWORD exStyle;
-  // System controls are subclassed with SubclassProc.
+  // System controls are subclassed (Win32Peer::Subclass).
   bool subclass;
   // Made in the parking window even when its parent is known, and moved.
   bool parked = false;
@@ -151,7 +151,6 @@ struct WindowRecipe {
 // A control's window, made in `parent` with an identifier of its own.
 HWND MakeChild(const WindowRecipe& recipe, HWND parent, bool visible, const std::wstring& caption,
                const RECT& bounds);
-LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The one tooltip window that shows every hint, and the mouse messages it
 // needs to see to know when to show one.
 HWND Tooltips();
