@@ -72,6 +72,7 @@ struct Token {
   std::string text;
   int line = 0;
   bool quoted = false;
+  bool unclosed = false;    // a quote that runs to the end of the text
   std::size_t written = 0;  // bytes as written, without the quotes
 };
 
@@ -99,6 +100,8 @@ class Tokenizer {
       // A quote never closed runs to the end of the text.
       if (pos_ < text_.size()) {
         ++pos_;
+      } else {
+        token.unclosed = true;
       }
       return token;
     }
@@ -302,7 +305,7 @@ class Reader {
 
   void ReadEntries() {
     for (;;) {
-      Token token = tokens_.Next(true);
+      Token token = Read(true);
       if (token.text.empty()) {
         if (token.stop != Token::Stop::kEndOfText) {
           const std::string what = token.quoted
@@ -338,11 +341,20 @@ class Reader {
   Problems& problems() { return problems_; }
 
  private:
+  Token Read(bool allowLineBreaks) {
+    Token token = tokens_.Next(allowLineBreaks);
+    if (token.unclosed) {
+      problems_.Add(token.line, ProblemKind::kQuoteNotClosed,
+                    "This quote is never closed: the game reads the rest of the file into it");
+    }
+    return token;
+  }
+
   void ReadEntry(int openLine) {
     const std::size_t mark = problems_.Mark();
     InfoString info;
     for (;;) {
-      Token key = tokens_.Next(true);
+      Token key = Read(true);
       if (key.text.empty()) {
         if (key.stop == Token::Stop::kEndOfText) {
           problems_.AddAt(mark, openLine, ProblemKind::kEntryNotClosed,
@@ -394,7 +406,7 @@ class Reader {
   // when there is none.
   std::string ReadValue(const Token& key) {
     static const std::string kNull = "<NULL>";
-    Token value = tokens_.Next(false);
+    Token value = Read(false);
     if (!value.text.empty()) {
       if (value.quoted && value.written > kTokenLimit) {
         problems_.Add(value.line, ProblemKind::kTokenCut,
@@ -454,6 +466,7 @@ bool LosesSomething(ProblemKind kind) {
     case ProblemKind::kInfoStringTooLong:
     case ProblemKind::kTokenCut:
     case ProblemKind::kTokenThrownAway:
+    case ProblemKind::kQuoteNotClosed:
     case ProblemKind::kKeyGivenTwice:
     case ProblemKind::kEntryWithoutMap:
     case ProblemKind::kTooManyEntries:

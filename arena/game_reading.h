@@ -49,6 +49,7 @@ enum class ProblemKind {
   kInfoStringTooLong,  // loses: the pair is dropped
   kTokenCut,           // loses: a quoted token or a key longer than the game keeps
   kTokenThrownAway,    // loses: an unquoted token of kTokenLimit bytes or more reads as empty
+  kQuoteNotClosed,     // loses: the quoted token runs to the end of the file
   kKeyGivenTwice,      // loses: only one of the values is used
   kEntryWithoutMap,    // loses: the game cannot play the entry
   kTooManyEntries,     // loses: entries past kMostEntries are dropped
