@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "document/file_io.h"
+#include "document/open.h"
 #include "document/save.h"
 #include "text/cp1252.h"
 
@@ -79,12 +80,29 @@ std::string Utf8ToCp1252(std::string_view bytes) {
   return cp1252::Encode(text);
 }
 
-void ThrowCreateFileError(std::string_view shownPath, std::string_view description) {
-  std::string message = "Cannot create file \"";
+namespace {
+
+// "Cannot <action> file "<path>". <description>", which the error box ends
+// with a period.
+std::string FileFaultMessage(std::string_view action, std::string_view shownPath,
+                             std::string_view description) {
+  std::string message = "Cannot ";
+  message.append(action);
+  message.append(" file \"");
   message.append(shownPath);
   message.append("\". ");
   message.append(TrimSystemDescription(description));
-  throw CreateFileError(message);
+  return message;
+}
+
+}  // namespace
+
+void ThrowCreateFileError(std::string_view shownPath, std::string_view description) {
+  throw CreateFileError(FileFaultMessage("create", shownPath, description));
+}
+
+void ThrowOpenFileError(std::string_view shownPath, std::string_view description) {
+  throw OpenFileError(FileFaultMessage("open", shownPath, description));
 }
 
 }  // namespace document

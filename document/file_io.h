@@ -35,6 +35,12 @@ class FileWriter {
   std::unique_ptr<Handle> handle_;
 };
 
+// Reads the whole file at path (a relative path is taken against the current
+// directory) and returns its bytes. Throws OpenFileError when the file cannot
+// be opened or read, and at once, without waiting, when it is not a regular
+// file: a folder, a named pipe, a socket or a device.
+std::string ReadWholeFile(const text::FilePath& path);
+
 // The system's description of an error, shortened to fit inside a sentence of
 // ours: systems end theirs with a period and sometimes a line break, and the
 // error box adds its own period.
@@ -53,5 +59,8 @@ std::string Utf8ToCp1252(std::string_view bytes);
 // the absolute path and description the system's reason, both already in
 // code page 1252.
 [[noreturn]] void ThrowCreateFileError(std::string_view shownPath, std::string_view description);
+
+// The same for OpenFileError: "Cannot open file "<path>". <description>".
+[[noreturn]] void ThrowOpenFileError(std::string_view shownPath, std::string_view description);
 
 }  // namespace document

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <system_error>
 
 #include "document/file_io.h"
+#include "document/open.h"
 #include "document/save.h"
 
 namespace document {
@@ -54,7 +56,89 @@ std::string AbsoluteForMessage(const text::FilePath& name) {
   ThrowCreateFileError(AbsoluteForMessage(path), Utf8ToCp1252(std::strerror(error)));
 }
 
+[[noreturn]] void FailToOpen(const text::FilePath& path, std::string_view description) {
+  ThrowOpenFileError(AbsoluteForMessage(path), description);
+}
+
+[[noreturn]] void FailToOpen(const text::FilePath& path, int error) {
+  FailToOpen(path, Utf8ToCp1252(std::strerror(error)));
+}
+
+// Closes a descriptor however reading ends.
+struct ClosedAtEnd {
+  int fd;
+  explicit ClosedAtEnd(int descriptor) : fd(descriptor) {}
+  ClosedAtEnd(const ClosedAtEnd&) = delete;
+  ClosedAtEnd& operator=(const ClosedAtEnd&) = delete;
+  ~ClosedAtEnd() { ::close(fd); }
+};
+
+// Only a regular file has an end that reading reaches; a pipe, a socket or
+// a device may keep the window waiting for ever, and a folder has no bytes.
+void RequireRegularFile(const text::FilePath& path, int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    FailToOpen(path, errno);
+  }
+  if (S_ISREG(info.st_mode)) {
+    return;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    FailToOpen(path, EISDIR);
+  }
+  if (S_ISFIFO(info.st_mode)) {
+    FailToOpen(path, "It is a named pipe, not a file");
+  }
+  if (S_ISSOCK(info.st_mode)) {
+    FailToOpen(path, "It is a socket, not a file");
+  }
+  FailToOpen(path, "It is a device, not a file");
+}
+
 }  // namespace
+
+std::string ReadWholeFile(const text::FilePath& path) {
+  if (path.native().find('\0') != std::string::npos) {
+    FailToOpen(path, EINVAL);
+  }
+  // Without O_NONBLOCK, opening a named pipe would wait for a writer; this
+  // way it opens at once and is refused below, before anything is read.
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    FailToOpen(path, errno);
+  }
+  const ClosedAtEnd closer(fd);
+  RequireRegularFile(path, fd);
+
+  // The size is only a first guess, since the file may change while it is
+  // read; the buffer grows by doubling, so growth costs linear time.
+  struct stat info {};
+  const std::size_t expected =
+      ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+  std::string bytes(expected + 1, '\0');
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) {
+      bytes.resize(bytes.size() * 2);
+    }
+    const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      FailToOpen(path, errno);
+    }
+    if (got == 0) {
+      break;
+    }
+    used += static_cast<std::size_t>(got);
+  }
+  bytes.resize(used);
+  return bytes;
+}
 
 // Closing here as well covers a writer dropped before Finish.
 struct FileWriter::Handle {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "document/file_io.h"
+#include "document/open.h"
 #include "document/save.h"
 #include "text/cp1252.h"
 
@@ -56,7 +57,74 @@ std::wstring FullPath(const std::wstring& name) {
   ThrowCreateFileError(WideToCp1252(fullPath), SystemDescription(error));
 }
 
+[[noreturn]] void FailToOpen(const std::wstring& fullPath, std::string_view description) {
+  ThrowOpenFileError(WideToCp1252(fullPath), description);
+}
+
+[[noreturn]] void FailToOpen(const std::wstring& fullPath, DWORD error) {
+  FailToOpen(fullPath, SystemDescription(error));
+}
+
+struct ClosedAtEnd {
+  HANDLE file;
+  explicit ClosedAtEnd(HANDLE handle) : file(handle) {}
+  ClosedAtEnd(const ClosedAtEnd&) = delete;
+  ClosedAtEnd& operator=(const ClosedAtEnd&) = delete;
+  ~ClosedAtEnd() { ::CloseHandle(file); }
+};
+
 }  // namespace
+
+std::string ReadWholeFile(const text::FilePath& path) {
+  if (path.native().find(L'\0') != std::wstring::npos) {
+    std::wstring shown = path.native();
+    std::replace(shown.begin(), shown.end(), L'\0', L'?');
+    FailToOpen(FullPath(shown), ERROR_INVALID_NAME);
+  }
+  const std::wstring full = FullPath(path.native());
+  // A folder cannot be opened as a file at all, and the system would only
+  // say access is denied; this says what it is.
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    FailToOpen(full, "It is a folder, not a file");
+  }
+  const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    FailToOpen(full, ::GetLastError());
+  }
+  const ClosedAtEnd closer(file);
+  // A pipe or a device (CON, COM1) may keep the window waiting for ever.
+  if (::GetFileType(file) != FILE_TYPE_DISK) {
+    FailToOpen(full, "It is a pipe or a device, not a file");
+  }
+
+  // The size is only a first guess, since the file may change while it is
+  // read; the buffer grows by doubling, so growth costs linear time.
+  LARGE_INTEGER size{};
+  const std::size_t expected = ::GetFileSizeEx(file, &size) && size.QuadPart > 0
+                                   ? static_cast<std::size_t>(size.QuadPart)
+                                   : 0;
+  std::string bytes(expected + 1, '\0');
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) {
+      bytes.resize(bytes.size() * 2);
+    }
+    const std::size_t room = bytes.size() - used;
+    const DWORD chunk = room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room);
+    DWORD got = 0;
+    if (!::ReadFile(file, bytes.data() + used, chunk, &got, nullptr)) {
+      FailToOpen(full, ::GetLastError());
+    }
+    if (got == 0) {
+      break;
+    }
+    used += got;
+  }
+  bytes.resize(used);
+  return bytes;
+}
 
 // Closing here as well covers a writer dropped before Finish, and a file
 // opened and then refused in the constructor.

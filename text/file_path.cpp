@@ -1,5 +1,7 @@
 #include "text/file_path.h"
 
+#include "text/utf8.h"
+
 #ifdef _WIN32
 #include <direct.h>
 #else
@@ -89,6 +91,15 @@ FilePath FilePath::Folder() const {
     return FilePath(string_type(name.substr(0, folderEnd + 1)));
   }
   return FilePath(string_type(name.substr(0, folderEnd)));
+}
+
+std::string FilePath::ForOutput() const {
+#ifdef _WIN32
+  return Utf8FromUtf16(
+      std::u16string_view(reinterpret_cast<const char16_t*>(name_.data()), name_.size()));
+#else
+  return name_;
+#endif
 }
 
 bool EnterFolder(const FilePath& folder) {

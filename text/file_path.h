@@ -53,6 +53,11 @@ class FilePath {
   // the drive-relative "C:a" gives "C:".
   FilePath Folder() const;
 
+  // The name for a terminal or a script: UTF-8 made from the UTF-16 on
+  // Windows, and the file system's own bytes elsewhere, which are UTF-8 as a
+  // rule and name the file exactly even where they are not.
+  std::string ForOutput() const;
+
  private:
   string_type name_;
 };

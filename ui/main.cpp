@@ -1,8 +1,16 @@
-// The program: start-up, then the event loop until the main window has closed.
+// The program: the command line first, since some commands need no window;
+// otherwise start-up, then the event loop until the main window has closed.
 
+#include "document/console.h"
+#include "ui/check_command.h"
 #include "ui/startup.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const ui::CommandLine line = ui::ParseCommandLine(document::ProgramArguments(argc, argv));
+  if (ui::RunsWithoutWindow(line.action)) {
+    document::ConnectToStartingConsole();
+    return ui::RunCommand(line, {document::WriteStandardOutput, document::WriteStandardError});
+  }
   vcl::TApplication application;
   ui::StartUp(application);
   application.Run();

@@ -1,0 +1,89 @@
+#pragma once
+
+// What the game makes of an arena file: the maps it lists and every place
+// where it reads something other than what the person wrote. It models the
+// game's own reader byte for byte and knows nothing of windows, files or the
+// document; callers hand it the bytes and show the result.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace arena {
+
+// The game's limits. Another build of the game could differ in any of them.
+inline constexpr std::size_t kLargestFile = 8191;      // the buffer is 8192, with its ending zero
+inline constexpr std::size_t kTokenLimit = 1024;       // a quoted token keeps this many bytes
+inline constexpr std::size_t kKeyLimit = 1023;         // a key keeps this many bytes
+inline constexpr std::size_t kInfoStringLimit = 1024;  // an entry's "\key\value..." must stay below
+inline constexpr std::size_t kMostEntries = 1024;      // entries kept over all files
+// Where the game is built with a signed char, bytes 128-255 are blanks
+// outside quotes; that is the usual build on both systems.
+inline constexpr bool kHighBytesAreBlanks = true;
+// A document far over the size limit would give a problem for nearly every
+// line; beyond this many the rest are counted, not listed.
+inline constexpr std::size_t kMostProblemsListed = 1000;
+
+// One entry the game lists, with the values it looks up (an absent key is
+// empty). line is the 1-based line of the entry's "{".
+struct ListedMap {
+  int line = 0;
+  std::string map, longname, type, bots, fraglimit;
+  friend bool operator==(const ListedMap&, const ListedMap&) = default;
+};
+
+// Every way the game's reading can differ from what was written. Each one
+// either loses something the person wrote (the game ignores, drops or
+// replaces it, or cannot use an entry), or is a warning: the game keeps
+// everything, but probably not as meant.
+enum class ProblemKind {
+  kFileTooLarge,       // loses: the game refuses the whole file
+  kNulByte,            // loses: reading ends at it
+  kTextBeforeBrace,    // loses: reading stops there, with every entry after it
+  kEmptyToken,         // loses: an empty token where a "{" or a key belongs ends the reading there
+  kEntryNotClosed,     // warning: the entry is kept as far as it was read
+  kValueNotOnKeyLine,  // loses: "<NULL>" is stored and the next line is read as a key
+  kEmptyValue,         // loses: a value of "" is stored as "<NULL>"
+  kPairRefused,        // loses: a backslash, semicolon or double quote in the key or value
+  kInfoStringTooLong,  // loses: the pair is dropped
+  kTokenCut,           // loses: a quoted token or a key longer than the game keeps
+  kTokenThrownAway,    // loses: an unquoted token of kTokenLimit bytes or more reads as empty
+  kKeyGivenTwice,      // loses: only one of the values is used
+  kEntryWithoutMap,    // loses: the game cannot play the entry
+  kTooManyEntries,     // loses: entries past kMostEntries are dropped
+  kMapListedTwice,     // warning: the game lists the map again
+  kProblemsNotListed,  // warning: the count of problems past kMostProblemsListed
+};
+
+bool LosesSomething(ProblemKind kind);
+
+// line is 1-based (lines end at LF, as for the game); message is in the
+// program's own words, ready to show.
+struct ReadingProblem {
+  int line = 0;
+  ProblemKind kind = ProblemKind::kEntryNotClosed;
+  std::string message;
+  friend bool operator==(const ReadingProblem&, const ReadingProblem&) = default;
+};
+
+struct GameReading {
+  std::size_t size = 0;                  // bytes read
+  std::vector<ListedMap> maps;           // what the game lists, in order
+  std::vector<ReadingProblem> problems;  // in line order
+  bool losesSomething = false;           // also counts problems past the listed ones
+
+  // True when the game loses nothing the bytes hold.
+  bool ReadWhole() const { return !losesSomething; }
+};
+
+// Reads the bytes as the game would, in one pass: linear in their size. A
+// file over kLargestFile is refused whole by the game, so it lists no maps,
+// but the rest is still read as if the game took it, so that its other
+// problems show while the person splits it.
+GameReading ReadAsGame(std::string_view bytes);
+
+// "The game lists 12 maps from this document (3 104 of 8 191 bytes)".
+std::string ReadingSummary(const GameReading& reading);
+
+}  // namespace arena

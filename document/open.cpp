@@ -1,0 +1,39 @@
+#include "document/open.h"
+
+#include "document/file_io.h"
+#include "text/utf8.h"
+
+namespace document {
+
+NulByteError::NulByteError(std::size_t byte)
+    : FileError("The file holds a NUL byte at byte " + text::GroupDigits(byte) +
+                " (counting from 1), which the document cannot hold"),
+      byte_(byte) {}
+
+std::string FileBytesToText(std::string_view bytes) {
+  const std::size_t nul = bytes.find('\0');
+  if (nul != std::string_view::npos) {
+    throw NulByteError(nul + 1);
+  }
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 16);
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    // Copies the run up to the next line break in one piece.
+    const std::size_t br = bytes.find_first_of("\r\n", i);
+    const std::size_t end = br == std::string_view::npos ? bytes.size() : br;
+    text.append(bytes.substr(i, end - i));
+    if (br == std::string_view::npos) {
+      break;
+    }
+    text.append("\r\n");
+    i = br + (bytes[br] == '\r' && br + 1 < bytes.size() && bytes[br + 1] == '\n' ? 2 : 1);
+  }
+  return text;
+}
+
+std::string OpenDocumentText(const text::FilePath& path) {
+  return FileBytesToText(ReadWholeFile(path));
+}
+
+}  // namespace document
