@@ -41,6 +41,36 @@ if(WIN32)
   # A 64-bit installer for a 64-bit program: it installs into the 64-bit
   # Program Files and registry, and runs where only 64-bit Wine is installed.
   set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  # Explorer's "Open with" lists the program for .arena files without
+  # taking them over: whatever opens them by default stays as it was. The
+  # program's own entry says which types it opens, and a type of ours joins
+  # the extension's list of possible ones. The uninstaller takes out exactly
+  # these, and the extension's keys only when nothing else is left in them.
+  # Written as the installer script reads them; CPack writes the value into
+  # its configuration unescaped and reads it back, so it is escaped once.
+  set(open_with_install [=[
+    WriteRegStr SHCTX "Software\Classes\Applications\trellisk.exe" "FriendlyAppName" "Quorlin's Trellisk"
+    WriteRegStr SHCTX "Software\Classes\Applications\trellisk.exe\SupportedTypes" ".arena" ""
+    WriteRegStr SHCTX "Software\Classes\Applications\trellisk.exe\shell\open\command" "" '"$INSTDIR\trellisk.exe" "%1"'
+    WriteRegStr SHCTX "Software\Classes\Trellisk.arena" "" "Arena file"
+    WriteRegStr SHCTX "Software\Classes\Trellisk.arena\shell\open\command" "" '"$INSTDIR\trellisk.exe" "%1"'
+    WriteRegStr SHCTX "Software\Classes\.arena\OpenWithProgids" "Trellisk.arena" ""
+    System::Call "shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)"
+  ]=])
+  set(open_with_uninstall [=[
+    DeleteRegKey SHCTX "Software\Classes\Applications\trellisk.exe"
+    DeleteRegKey SHCTX "Software\Classes\Trellisk.arena"
+    DeleteRegValue SHCTX "Software\Classes\.arena\OpenWithProgids" "Trellisk.arena"
+    DeleteRegKey /ifempty SHCTX "Software\Classes\.arena\OpenWithProgids"
+    DeleteRegKey /ifempty SHCTX "Software\Classes\.arena"
+    System::Call "shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)"
+  ]=])
+  foreach(commands open_with_install open_with_uninstall)
+    string(REPLACE "\\" "\\\\" ${commands} "${${commands}}")
+    string(REPLACE "\"" "\\\"" ${commands} "${${commands}}")
+  endforeach()
+  set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "${open_with_install}")
+  set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "${open_with_uninstall}")
   include(CPack)
   return()
 endif()

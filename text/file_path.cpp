@@ -43,6 +43,28 @@ FilePath FilePath::WithAddedExtension(std::string_view extension) const {
   return FilePath(std::move(name));
 }
 
+FilePath FilePath::WithoutExtension(std::string_view extension) const {
+  if (name_.size() <= extension.size() || IsSeparator(name_[name_.size() - extension.size() - 1])) {
+    return *this;
+  }
+  const std::size_t start = name_.size() - extension.size();
+  for (std::size_t i = 0; i < extension.size(); ++i) {
+    const Char c = name_[start + i];
+    const auto wanted = static_cast<Char>(static_cast<unsigned char>(extension[i]));
+#ifdef _WIN32
+    const auto lower = [](Char x) { return x >= L'A' && x <= L'Z' ? Char(x - L'A' + L'a') : x; };
+    if (lower(c) != lower(wanted)) {
+      return *this;
+    }
+#else
+    if (c != wanted) {
+      return *this;
+    }
+#endif
+  }
+  return FilePath(name_.substr(0, start));
+}
+
 FilePath FilePath::Folder() const {
   const std::basic_string_view<Char> name = name_;
   std::size_t end = name.size();

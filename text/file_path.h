@@ -41,6 +41,12 @@ class FilePath {
   // already has stays, so "maps.txt" becomes "maps.txt.arena".
   FilePath WithAddedExtension(std::string_view extension) const;
 
+  // The name without `extension` (ASCII, dot included) at its end, when it
+  // ends so and a file name stays: "pack.arena" gives "pack", while
+  // "pack.txt" and "maps/.arena" stay as they are. On Windows the end
+  // matches in any case, as the file system matches names.
+  FilePath WithoutExtension(std::string_view extension) const;
+
   // The folder the name is in, as the system would enter it: "/maps/a" gives
   // "/maps", "/a" gives "/" and a bare "a" gives nothing. On Windows both
   // slashes separate, and a drive keeps its root: "C:\a" gives "C:\", while

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "arena/compose.h"
+#include "document/open.h"
 #include "document/save.h"
 #include "resources/app_icon.h"
 #include "ui/about_box.h"
@@ -93,6 +94,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
 
   SaveDialog1 = Make<TSaveDialog>(this, "SaveDialog1");
   SaveDialog2 = Make<TSaveDialog>(this, "SaveDialog2");
+  OpenDialog1 = Make<TOpenDialog>(this, "OpenDialog1");
+  OpenDialog1->Filters = {{"Arena files (*.arena)", "*.arena"}, {"All files", "*.*"}};
 
   CheckBox35 = Place<TCheckBox>(this, "CheckBox35", Panel1, 312, 8, 65, kBoxHeight);
   CheckBox35->SetCaption("No Bots");
@@ -117,6 +120,10 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
 
   SetActiveControl(Button1);
   OnCloseQuery = [this](TObject* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
+  OnDropFiles = [this](TObject* sender, const std::vector<text::FilePath>& files) {
+    FormDropFiles(sender, files);
+  };
+  SetAcceptFiles(true);
 }
 
 void TForm1::CreateCatalogueBoxes() {
@@ -158,6 +165,7 @@ void TForm1::CreateMenu() {
   File1 = item("File1", "File", nullptr);
   Help1 = item("Help1", "Help", nullptr);
   New1 = item("New1", "New", &TForm1::New1Click);
+  Open1 = item("Open1", "Open...", &TForm1::Open1Click);
   Save1 = item("Save1", "Save", &TForm1::Save1Click);
   N1 = item("N1", "-", nullptr);
   Exporttotxt1 = item("Exporttotxt1", "Export To Text File", &TForm1::Exporttotxt1Click);
@@ -168,7 +176,7 @@ void TForm1::CreateMenu() {
   N3 = item("N3", "-", nullptr);
   About1 = item("About1", "About", &TForm1::About1Click);
 
-  for (TMenuItem* entry : {New1, Save1, N1, Exporttotxt1, N2, Exit1}) {
+  for (TMenuItem* entry : {New1, Open1, Save1, N1, Exporttotxt1, N2, Exit1}) {
     File1->Add(entry);
   }
   for (TMenuItem* entry : {ReadMe1, GoToWebsite1, N3, About1}) {
@@ -204,6 +212,30 @@ void TForm1::New1Click(TObject*) {
   Document().Clear();
   Document().SetModified(false);
   Button2->Click();
+}
+
+void TForm1::Open1Click(TObject*) {
+  if (!QuerySaveChanges() || !OpenDialog1->Execute()) {
+    return;
+  }
+  LoadFile(OpenDialog1->FileName());
+}
+
+void TForm1::OpenFile(const text::FilePath& path) {
+  if (QuerySaveChanges()) {
+    LoadFile(path);
+  }
+}
+
+void TForm1::LoadFile(const text::FilePath& path) {
+  // Read and checked whole before the document is touched, so a file that
+  // fails leaves it exactly as it was.
+  const std::string text = document::OpenDocumentText(path);
+  Memo1->SetText(text);
+  Document().SetModified(false);
+  // Save appends ".arena" to whatever name it is given, so it is offered the
+  // name without one: saving then writes back the file that was opened.
+  SaveDialog1->SetFileName(path.WithoutExtension(".arena"));
 }
 
 void TForm1::Save1Click(TObject*) {
@@ -286,22 +318,30 @@ void TForm1::Memo1Change(TObject*) {
   Memo1->SetModified(true);
 }
 
-void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
+bool TForm1::QuerySaveChanges() {
   if (!Document().Modified()) {
-    return;
+    return true;
   }
   switch (MessageDlg("Save Changes?", "Confirm")) {
     case TModalResult::mrYes:
       Save1Click(this);
-      // A cancelled dialog saved nothing: keep the window and the work, as
-      // Cancel does. A failed write has thrown and keeps it open as well.
-      CanClose = !Document().Modified();
-      return;
+      // A cancelled dialog saved nothing: keep the work, as Cancel does. A
+      // failed write has thrown and goes no further either.
+      return !Document().Modified();
     case TModalResult::mrNo:
     case TModalResult::mrOk:
-      return;
+      return true;
     case TModalResult::mrCancel:
-      CanClose = false;
-      return;
+      return false;
   }
+  return false;
+}
+
+void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
+  CanClose = QuerySaveChanges();
+}
+
+void TForm1::FormDropFiles(TObject*, const std::vector<text::FilePath>& Files) {
+  // One document at a time: of several files, the first.
+  OpenFile(Files.front());
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "arena/catalogue.h"
 #include "ui/memo_document.h"
@@ -23,6 +24,7 @@ class TForm1 : public vcl::TForm {
   vcl::TMenuItem* File1;
   vcl::TMenuItem* Help1;
   vcl::TMenuItem* New1;
+  vcl::TMenuItem* Open1;
   vcl::TMenuItem* Save1;
   vcl::TMenuItem* N1;
   vcl::TMenuItem* Exporttotxt1;
@@ -48,11 +50,13 @@ class TForm1 : public vcl::TForm {
   std::array<vcl::TCheckBox*, arena::kBotCount> BotBoxes;
   vcl::TSaveDialog* SaveDialog1;
   vcl::TSaveDialog* SaveDialog2;
+  vcl::TOpenDialog* OpenDialog1;
   vcl::TCheckBox* CheckBox35;
   vcl::TCheckBox* CheckBox36;
   vcl::TCheckBox* CheckBox37;
 
   void New1Click(vcl::TObject* Sender);
+  void Open1Click(vcl::TObject* Sender);
   void Save1Click(vcl::TObject* Sender);
   void Exporttotxt1Click(vcl::TObject* Sender);
   void Exit1Click(vcl::TObject* Sender);
@@ -65,6 +69,15 @@ class TForm1 : public vcl::TForm {
   void CheckBox37Click(vcl::TObject* Sender);
   void Memo1Change(vcl::TObject* Sender);
   void FormCloseQuery(vcl::TObject* Sender, bool& CanClose);
+  void FormDropFiles(vcl::TObject* Sender, const std::vector<text::FilePath>& Files);
+
+  // Asks "Save Changes?" while the document has unsaved changes, and saves
+  // on Yes. Returns whether what was about to happen to the document may go
+  // on: not after Cancel, nor when the save was cancelled or failed.
+  bool QuerySaveChanges();
+  // Asks about unsaved changes, then makes the file the document. A file
+  // that cannot be read or held throws, and the document stays as it was.
+  void OpenFile(const text::FilePath& path);
 
   // CheckBox<number>, 1 to 37.
   vcl::TCheckBox* CheckBox(int number) const;
@@ -75,6 +88,7 @@ class TForm1 : public vcl::TForm {
   void CreateCatalogueBoxes();
   void CreateMenu();
   void CheckSide(arena::BotSide side, bool checked);
+  void LoadFile(const text::FilePath& path);
 
   std::unique_ptr<ui::MemoDocument> document_;
 };

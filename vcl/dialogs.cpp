@@ -21,8 +21,7 @@ void SetDesktop(TDesktop* desktop) {
   scripted = desktop;
 }
 
-bool TSaveDialog::Execute() {
-  std::optional<text::FilePath> chosen = Desktop().ExecuteSaveDialog(fileName_);
+bool TFileDialog::Accept(std::optional<text::FilePath> chosen) {
   if (!chosen) {
     return false;
   }
@@ -31,6 +30,14 @@ bool TSaveDialog::Execute() {
   // directory; a folder that cannot be entered leaves it where it was.
   text::EnterFolder(fileName_.Folder());
   return true;
+}
+
+bool TSaveDialog::Execute() {
+  return Accept(Desktop().ExecuteSaveDialog(FileName()));
+}
+
+bool TOpenDialog::Execute() {
+  return Accept(Desktop().ExecuteOpenDialog(Filters));
 }
 
 TModalResult MessageDlg(std::string_view text, std::string_view caption) {

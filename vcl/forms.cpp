@@ -111,6 +111,12 @@ bool TForm::PeerCloseRequested() {
   return closed;
 }
 
+void TForm::PeerFilesDropped(const std::vector<text::FilePath>& files) {
+  if (OnDropFiles && !files.empty()) {
+    RunHandler([&] { OnDropFiles(this, files); });
+  }
+}
+
 TApplication::TApplication() : TComponent(nullptr) {
   Application = this;
 }

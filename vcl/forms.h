@@ -8,7 +8,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "text/file_path.h"
 #include "vcl/controls.h"
 
 namespace vcl {
@@ -17,6 +19,8 @@ class TMainMenu;
 class TForm;
 
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+using TDropFilesEvent =
+    std::function<void(TObject* Sender, const std::vector<text::FilePath>& Files)>;
 
 enum class TPosition { poDesigned, poMainFormCenter };
 
@@ -60,11 +64,17 @@ class TForm : public TWinControl {
 
   TCloseQueryEvent OnCloseQuery;
 
+  // Files dragged from the desktop may be dropped on the window, and
+  // OnDropFiles gets their full names, in the desktop's order.
+  void SetAcceptFiles(bool accept) { PeerAs<peer::Form>().SetAcceptFiles(accept); }
+  TDropFilesEvent OnDropFiles;
+
   // Every focusable control in the order Tab visits them.
   std::vector<TWinControl*> TabChain() const;
 
  protected:
   bool PeerCloseRequested() override;
+  void PeerFilesDropped(const std::vector<text::FilePath>& files) override;
 
  private:
   int clientWidth_ = 0, clientHeight_ = 0;

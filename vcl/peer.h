@@ -31,6 +31,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/file_path.h"
+
 namespace vcl {
 class TDesktop;
 }
@@ -63,6 +65,11 @@ class ControlEvents {
   virtual bool PeerCloseRequested() { return true; }
   // A menu level is about to open.
   virtual void PeerMenuOpening() {}
+  // Files dropped from the desktop on a form that accepts them
+  // (Form::SetAcceptFiles), anywhere on it, its controls included: their
+  // full names in the order the desktop gives them. A drag that carries
+  // anything but local files is refused as it enters and never reported.
+  virtual void PeerFilesDropped(const std::vector<text::FilePath>& /*files*/) {}
 
  protected:
   ~ControlEvents() = default;
@@ -194,6 +201,9 @@ class Form : public Control {
   virtual void SetMenu(MenuBar& menu) = 0;
   // Tab and Shift+Tab move the keyboard focus through these in order, round.
   virtual void SetTabChain(const std::vector<Control*>& chain) = 0;
+  // Whether files dragged from the desktop may be dropped on the window;
+  // none may until this is set.
+  virtual void SetAcceptFiles(bool accept) = 0;
   // Shows the window; one that is minimised or behind others is restored,
   // raised and activated.
   virtual void Show() = 0;

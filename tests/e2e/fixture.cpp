@@ -38,12 +38,22 @@ void TrelliskTest::SetUp() {
 }
 
 void TrelliskTest::RestartInReadOnlyWork() {
+  Restart(ProgramLaunch(), true);
+}
+
+void TrelliskTest::RestartWith(const std::vector<std::string>& arguments) {
+  Launch launch = ProgramLaunch();
+  launch.argv.insert(launch.argv.end(), arguments.begin(), arguments.end());
+  Restart(launch, false);
+}
+
+void TrelliskTest::Restart(const Launch& launch, bool readOnlyWork) {
   App().Close(CloseBy::kExitCommand);
   if (App().WaitForExit() != std::optional<ExitStatus>(0)) {
     throw std::runtime_error("the program did not end on File > Exit");
   }
   app_.reset();
-  app_ = std::make_unique<Trellisk>(*session_, *desktop_, ProgramLaunch(), Folders(true));
+  app_ = std::make_unique<Trellisk>(*session_, *desktop_, launch, Folders(readOnlyWork));
 }
 
 void TrelliskTest::TearDown() {

@@ -42,6 +42,9 @@ class TrelliskTest : public ::testing::Test {
   // Ends the program started for the test and starts it again in a work
   // folder it cannot write.
   void RestartInReadOnlyWork();
+  // Ends the program started for the test and starts it again with these
+  // arguments after its name.
+  void RestartWith(const std::vector<std::string>& arguments);
   std::filesystem::path ProgramHome() const { return Trellisk::Home(Folders()); }
 
   // Every .arena and .txt file anywhere in the test's folders.
@@ -69,6 +72,7 @@ class TrelliskTest : public ::testing::Test {
   void ExpectExitWithoutQuestion(const std::string& after);
 
  private:
+  void Restart(const Launch& launch, bool readOnlyWork);
   Trellisk::Folders Folders(bool readOnlyWork = false) const {
     return {Work(), scratch_ / "program", readOnlyWork};
   }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -361,6 +362,60 @@ TEST_F(Flows, AFailedSaveShowsTheErrorAndKeepsTheDocument) {
   EXPECT_EQ(WrittenFile(Work() / "rescued.arena", expected), expected);
   App().Close(CloseBy::kAltF4);
   ExpectExitWithoutQuestion("Alt+F4 after saving");
+}
+
+TEST_F(Flows, OpenAsksAboutUnsavedWorkThenSaveWritesTheOpenedFileBack) {
+  std::ofstream(Work() / "pack.arena", std::ios::binary) << "// old maps\n" << kMyMapEntry;
+  AddMap();
+
+  // Cancel keeps the work; No lets the dialog come and the file replace it.
+  App().MenuCommand('f', 'o');
+  App().AnswerMessageBox(App().WaitForMessageBox("^Confirm$"), "Escape");
+  ExpectStillOpen("Cancel at the question of Open");
+  App().MenuCommand('f', 'o');
+  App().AnswerMessageBox(App().WaitForMessageBox("^Confirm$"), "n");
+  App().ChooseInOpenDialog(Work() / "pack.arena");
+  App().Screenshot(App().MainWindow(), ScreenshotFolder() / "opened.png");
+
+  // Save offers the opened name without ".arena", so Enter writes the file
+  // back, its line breaks now CR LF.
+  App().MenuCommand('f', 's');
+  const WindowId dialog = Screen().WaitForWindow("^Save As$");
+  Screen().WaitUntilActive(dialog, "the save dialog");
+  Screen().Key("Return");
+  Screen().WaitUntilGone(dialog, "the save dialog");
+  const std::string expected = "// old maps\r\n" + kMyMapEntry;
+  EXPECT_EQ(WrittenFile(Work() / "pack.arena", expected), expected);
+  EXPECT_EQ(DocumentsOnDisk(), std::set<fs::path>{Work() / "pack.arena"});
+  App().Close(CloseBy::kAltF4);
+  ExpectExitWithoutQuestion("Alt+F4 after saving the opened file");
+}
+
+TEST_F(Flows, AFileNamedOnTheCommandLineIsOpenedAndAMissingOneReported) {
+  std::ofstream(Work() / "given.arena", std::ios::binary) << kMyMapEntry;
+  // A relative name is taken from the folder it is started in.
+  RestartWith({"given.arena"});
+  App().Save(Work() / "copy");
+  EXPECT_EQ(WrittenFile(Work() / "copy.arena", kMyMapEntry), kMyMapEntry);
+
+  RestartWith({"missing.arena"});
+  const WindowId box = App().WaitForMessageBox(std::string("^") + kMainTitle + "$");
+  std::string text;
+  PollFor([&] {
+    text.clear();
+    for (const std::string& read : Screen().ReadText(App().MessageArea(box), Scratch())) {
+      text += read;
+    }
+    return text.find("Cannot open file") != std::string::npos &&
+           text.find("missing.arena") != std::string::npos;
+  });
+  EXPECT_NE(text.find("Cannot open file"), std::string::npos) << "the box reads: " << text;
+  EXPECT_NE(text.find("missing.arena"), std::string::npos) << "the box reads: " << text;
+  App().Screenshot(box, ScreenshotFolder() / "open-error.png");
+  App().AnswerMessageBox(box, "Return");
+  ExpectStillOpen("the error box of a file that is not there");
+  App().Close(CloseBy::kExitCommand);
+  ExpectExitWithoutQuestion("File > Exit with an empty document");
 }
 
 TEST_F(Flows, AboutOpensOverTheMainWindowAndOkHidesIt) {

@@ -29,6 +29,7 @@ const std::vector<std::string> kInstalledFiles = {
     "share/icons/hicolor/128x128/apps/trellisk.png",
     "share/man/man1/trellisk.1.gz",
     "share/metainfo/trellisk.metainfo.xml",
+    "share/mime/packages/trellisk.xml",
     "share/trellisk/readme.txt",
 };
 
@@ -92,7 +93,9 @@ class Installed : public ::testing::Test {
     // Started from the menu, the program runs in Path, where Read Me finds readme.txt.
     auto entry = DesktopEntry(root / "share/applications/trellisk.desktop");
     EXPECT_EQ(entry["Path"], (prefix / "share/trellisk").string());
-    EXPECT_EQ(entry["Exec"], "trellisk");
+    // A file manager hands it the file to open.
+    EXPECT_EQ(entry["Exec"], "trellisk %f");
+    EXPECT_EQ(entry["MimeType"], "text/x-arena;");
     EXPECT_EQ(entry["Icon"], "trellisk");
     EXPECT_EQ(entry["Type"], "Application");
     EXPECT_EQ(entry["Name"], kMainTitle);

@@ -251,7 +251,15 @@ std::string Trellisk::DialogName(const fs::path& path) const {
 }
 
 void Trellisk::ChooseInSaveDialog(const fs::path& name) const {
-  const WindowId dialog = desktop_.WaitForWindow("^Save As$");
+  ChooseInFileDialog("^Save As$", name);
+}
+
+void Trellisk::ChooseInOpenDialog(const fs::path& name) const {
+  ChooseInFileDialog("^Open$", name);
+}
+
+void Trellisk::ChooseInFileDialog(const std::string& titlePattern, const fs::path& name) const {
+  const WindowId dialog = desktop_.WaitForWindow(titlePattern);
   desktop_.WaitUntilActive(dialog, "the file dialog");
   // The file name field has the keyboard when the dialog opens; it may offer
   // the name chosen last time, which a person selects and types over. Keys
@@ -285,6 +293,11 @@ void Trellisk::Save(const fs::path& name) const {
 void Trellisk::Export(const fs::path& name) const {
   MenuCommand('f', 'e');
   ChooseInSaveDialog(name);
+}
+
+void Trellisk::Open(const fs::path& name) const {
+  MenuCommand('f', 'o');
+  ChooseInOpenDialog(name);
 }
 
 WindowId Trellisk::WaitForMessageBox(const std::string& titlePattern) const {

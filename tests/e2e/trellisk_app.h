@@ -138,9 +138,12 @@ class Trellisk {
   // Answers the file dialog that a command opened: types the full name into
   // its file name field and presses Enter, or presses Escape.
   void ChooseInSaveDialog(const std::filesystem::path& name) const;
+  void ChooseInOpenDialog(const std::filesystem::path& name) const;
   void CancelSaveDialog() const;
   void Save(const std::filesystem::path& name) const;
   void Export(const std::filesystem::path& name) const;
+  // File > Open, with the file chosen in the dialog.
+  void Open(const std::filesystem::path& name) const;
 
   // Waits for a message box and for it to have the keyboard.
   WindowId WaitForMessageBox(const std::string& titlePattern) const;
@@ -167,6 +170,7 @@ class Trellisk {
 
  private:
   void FocusMainWindow() const;
+  void ChooseInFileDialog(const std::string& titlePattern, const std::filesystem::path& name) const;
   // Selects all of a one-line input that has the keyboard.
   void SelectLine() const;
 

@@ -224,6 +224,36 @@ TEST_F(WineFlows, AFailedSaveShowsTheSystemsReasonAndKeepsTheDocument) {
   ExpectExitWithoutQuestion("Alt+F4 after saving");
 }
 
+TEST_F(WineFlows, OpenThroughWinesDialogThenSaveWritesTheFileBack) {
+  std::ofstream(Work() / "pack.arena", std::ios::binary) << "// old maps\n" << kArenaOneEntry;
+  AddMap();
+  App().MenuCommand('f', 'o');
+  App().AnswerMessageBox(App().WaitForMessageBox("^Confirm$"), "n");
+  App().ChooseInOpenDialog(Work() / "pack.arena");
+  App().Screenshot(App().MainWindow(), ScreenshotFolder() / "windows-opened.png");
+
+  // Save offers the opened name without ".arena": Enter writes the file back.
+  App().MenuCommand('f', 's');
+  const WindowId dialog = Screen().WaitForWindow("^Save As$");
+  Screen().WaitUntilActive(dialog, "the save dialog");
+  Screen().Key("Return");
+  Screen().WaitUntilGone(dialog, "the save dialog");
+  const std::string expected = "// old maps\r\n" + kArenaOneEntry;
+  EXPECT_EQ(WrittenFile(Work() / "pack.arena", expected), expected);
+  EXPECT_EQ(DocumentsOnDisk(), std::set<fs::path>{Work() / "pack.arena"});
+  App().Close(CloseBy::kAltF4);
+  ExpectExitWithoutQuestion("Alt+F4 after saving the opened file");
+}
+
+TEST_F(WineFlows, AFileNamedOnTheCommandLineIsOpened) {
+  std::ofstream(Work() / "given.arena", std::ios::binary) << kArenaOneEntry;
+  RestartWith({"given.arena"});
+  App().Save(Work() / "copy");
+  EXPECT_EQ(WrittenFile(Work() / "copy.arena", kArenaOneEntry), kArenaOneEntry);
+  App().Close(CloseBy::kExitCommand);
+  ExpectExitWithoutQuestion("File > Exit after saving");
+}
+
 TEST_F(WineFlows, ReadMeOpensTheReadMeOfTheCurrentFolder) {
   std::ofstream(Work() / "readme.txt") << "Read me first.\r\n";
   App().MenuCommand('h', 'r');

@@ -5,8 +5,10 @@
 // through its own input path: real mouse and key events, the real clipboard.
 // Tests written against this file hold every backend to the same behaviour.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vcl/controls.h"
 #include "vcl/forms.h"
@@ -44,5 +46,10 @@ std::u16string ClipboardText();
 std::u16string Shown(const vcl::TControl& control);
 // The close button of the window's title bar.
 void RequestClose(const vcl::TForm& form);
+// Files dragged from the desktop and dropped in the middle of the control.
+// No desktop is there to drag from, so this delivers what the desktop's
+// drag and drop delivers at the end of a drag, to the window the desktop
+// would pick for that spot. Returns whether the window took the files.
+bool DropFiles(const vcl::TControl& control, const std::vector<std::filesystem::path>& files);
 
 }  // namespace testing_support

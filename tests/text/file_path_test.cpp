@@ -66,6 +66,34 @@ TEST(FilePath, FolderIsWhatTheSystemWouldEnter) {
   }
 }
 
+// Save adds ".arena" to the name it is offered; taken off first, the name
+// of an opened file leads Save back to that very file.
+TEST(FilePath, ExtensionIsTakenOffOnlyWhereAddingItBackGivesTheSameFile) {
+  const struct {
+    std::string_view name;
+    std::string_view expected;
+  } cases[] = {
+      {"/maps/pack.arena", "/maps/pack"},
+      {"pack.arena.arena", "pack.arena"},
+      {"pack.txt", "pack.txt"},
+      {"pack.arena.txt", "pack.arena.txt"},
+      {"packarena", "packarena"},
+      {".arena", ".arena"},
+      {"/maps/.arena", "/maps/.arena"},
+      {"", ""},
+#ifdef _WIN32
+      {"C:\\maps\\PACK.ARENA", "C:\\maps\\PACK"},
+      {"C:\\maps\\.arena", "C:\\maps\\.arena"},
+#else
+      // Another file on this system.
+      {"/maps/pack.ARENA", "/maps/pack.ARENA"},
+#endif
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Native(c.name).WithoutExtension(".arena"), Native(c.expected)) << c.name;
+  }
+}
+
 TEST(FilePath, ExtensionIsAddedToTheNameAsItIs) {
 #ifdef _WIN32
   const FilePath::string_type unshowable = L"caf\u00E9 \U0001F600";

@@ -93,15 +93,15 @@ std::vector<std::string> ComponentNames(const TComponent& owner) {
 
 TEST_F(WindowTest, MainWindowDeclaresItsComponentsInOrder) {
   std::vector<std::string> expected{
-      "Memo1",        "MainMenu1", "File1",   "Help1",   "New1",         "Save1",  "N1",
-      "Exporttotxt1", "N2",        "Exit1",   "ReadMe1", "GoToWebsite1", "N3",     "About1",
-      "GroupBox1",    "Label1",    "Edit1",   "Label2",  "Edit2",        "Label3", "Edit3",
-      "GroupBox2",    "Button1",   "Button2", "Panel1"};
+      "Memo1",  "MainMenu1",    "File1",   "Help1",   "New1",    "Open1",        "Save1",
+      "N1",     "Exporttotxt1", "N2",      "Exit1",   "ReadMe1", "GoToWebsite1", "N3",
+      "About1", "GroupBox1",    "Label1",  "Edit1",   "Label2",  "Edit2",        "Label3",
+      "Edit3",  "GroupBox2",    "Button1", "Button2", "Panel1"};
   for (int i = 1; i <= 34; ++i) {
     expected.push_back("CheckBox" + std::to_string(i));
   }
   for (const char* name :
-       {"SaveDialog1", "SaveDialog2", "CheckBox35", "CheckBox36", "CheckBox37"}) {
+       {"SaveDialog1", "SaveDialog2", "OpenDialog1", "CheckBox35", "CheckBox36", "CheckBox37"}) {
     expected.push_back(name);
   }
   EXPECT_EQ(ComponentNames(*Form1), expected);
@@ -198,6 +198,7 @@ TEST_F(WindowTest, MenusGetTheirAccessLettersAutomatically) {
       {Form1->File1, "&File"},
       {Form1->Help1, "&Help"},
       {Form1->New1, "&New"},
+      {Form1->Open1, "&Open..."},
       {Form1->Save1, "&Save"},
       {Form1->N1, "-"},
       {Form1->Exporttotxt1, "&Export To Text File"},
@@ -213,7 +214,7 @@ TEST_F(WindowTest, MenusGetTheirAccessLettersAutomatically) {
   }
   const std::vector<const TMenuItem*> file(Form1->File1->Items().begin(),
                                            Form1->File1->Items().end());
-  EXPECT_EQ(file, (std::vector<const TMenuItem*>{Form1->New1, Form1->Save1, Form1->N1,
+  EXPECT_EQ(file, (std::vector<const TMenuItem*>{Form1->New1, Form1->Open1, Form1->Save1, Form1->N1,
                                                  Form1->Exporttotxt1, Form1->N2, Form1->Exit1}));
   const std::vector<const TMenuItem*> bar(Form1->MainMenu1->Items().begin(),
                                           Form1->MainMenu1->Items().end());

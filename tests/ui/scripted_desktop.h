@@ -1,7 +1,7 @@
 #pragma once
 
 // Stands in for the person at the dialogs and for the desktop's shell: it
-// answers save dialogs and message boxes from a script and records every
+// answers file dialogs and message boxes from a script and records every
 // request, so window tests run the real windows without waiting on anyone.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,24 +30,24 @@ class ScriptedDesktop final : public vcl::TDesktop {
   // The tests name files with the standard library's paths; the dialog
   // hands the program its own kind.
   std::deque<std::optional<std::filesystem::path>> saveAnswers;
+  std::deque<std::optional<std::filesystem::path>> openAnswers;
   std::deque<vcl::TModalResult> messageAnswers;
 
   std::vector<std::filesystem::path> offeredNames;
+  // The file types each open dialog listed.
+  std::vector<std::vector<vcl::TFileFilter>> openFilters;
   std::vector<vcl::MessageRequest> messages;
   std::vector<ShellRequest> shellRequests;
 
   std::optional<text::FilePath> ExecuteSaveDialog(const text::FilePath& offered) override {
     offeredNames.emplace_back(offered.native());
-    if (saveAnswers.empty()) {
-      ADD_FAILURE() << "a save dialog was shown that the test did not expect";
-      return std::nullopt;
-    }
-    const std::optional<std::filesystem::path> answer = saveAnswers.front();
-    saveAnswers.pop_front();
-    if (!answer) {
-      return std::nullopt;
-    }
-    return text::FilePath(answer->native());
+    return Answer(saveAnswers, "save");
+  }
+
+  std::optional<text::FilePath> ExecuteOpenDialog(
+      std::span<const vcl::TFileFilter> filters) override {
+    openFilters.emplace_back(filters.begin(), filters.end());
+    return Answer(openAnswers, "open");
   }
 
   vcl::TModalResult ShowMessageBox(const vcl::MessageRequest& request) override {
@@ -66,6 +67,21 @@ class ScriptedDesktop final : public vcl::TDesktop {
   void ShellOpen(const std::string& target, vcl::TForm*) override {
     char buffer[4096];
     shellRequests.push_back({target, getcwd(buffer, sizeof buffer) != nullptr ? buffer : ""});
+  }
+
+ private:
+  static std::optional<text::FilePath> Answer(
+      std::deque<std::optional<std::filesystem::path>>& answers, const char* kind) {
+    if (answers.empty()) {
+      ADD_FAILURE() << "a " << kind << " dialog was shown that the test did not expect";
+      return std::nullopt;
+    }
+    const std::optional<std::filesystem::path> answer = answers.front();
+    answers.pop_front();
+    if (!answer) {
+      return std::nullopt;
+    }
+    return text::FilePath(answer->native());
   }
 };
 

@@ -48,6 +48,15 @@ inline std::string MissingFolderReason() {
 #endif
 }
 
+// What the error box says when the chosen file does not exist.
+inline std::string MissingFileReason() {
+#ifdef _WIN32
+  return SystemReason(ERROR_FILE_NOT_FOUND);
+#else
+  return "No such file or directory";
+#endif
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -270,6 +271,53 @@ TEST_F(LayerTest, ACloseRequestAsksTheFormAndAFailingQueryKeepsItOpen) {
   EXPECT_FALSE(other->Visible());
   EXPECT_EQ(asked, 3);
   delete other;
+}
+
+TEST_F(LayerTest, FilesDroppedAnywhereOnAWindowThatAcceptsThemReachItInOrder) {
+  std::vector<std::vector<text::FilePath>> drops;
+  form->OnDropFiles = [&](TObject* sender, const std::vector<text::FilePath>& files) {
+    EXPECT_EQ(sender, form);
+    drops.push_back(files);
+  };
+  const std::filesystem::path folder = std::filesystem::temp_directory_path();
+  const std::vector<std::filesystem::path> files{folder / "b.arena", folder / "a b.txt"};
+
+  // Until the window says it takes files, it refuses them.
+  EXPECT_FALSE(testing_support::DropFiles(*form, files));
+  EXPECT_TRUE(drops.empty());
+
+  TMemo* memo = Add<TMemo>(10, 10, 200, 100);
+  TEdit* edit = Add<TEdit>(10, 120, 200, 21);
+  form->SetAcceptFiles(true);
+  // On the document area, which would otherwise take a dragged name as text,
+  // on an input, and on the window itself.
+  for (const TControl* target :
+       {static_cast<TControl*>(memo), static_cast<TControl*>(edit), static_cast<TControl*>(form)}) {
+    SCOPED_TRACE(target == form ? "form" : target == memo ? "memo" : "edit");
+    drops.clear();
+    EXPECT_TRUE(testing_support::DropFiles(*target, files));
+    ASSERT_EQ(drops.size(), 1u);
+    ASSERT_EQ(drops[0].size(), 2u);
+    EXPECT_EQ(std::filesystem::path(drops[0][0].native()), files[0]);
+    EXPECT_EQ(std::filesystem::path(drops[0][1].native()), files[1]);
+  }
+  EXPECT_EQ(memo->Text(), "");
+  EXPECT_EQ(edit->Text(), "");
+
+  // An error in the handler is reported like any other.
+  form->OnDropFiles = [](TObject*, const std::vector<text::FilePath>&) {
+    throw std::runtime_error("Cannot open it");
+  };
+  testing_support::DropFiles(*memo, files);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].text, "Cannot open it.");
+
+  delete memo;
+  delete edit;
+  form->SetAcceptFiles(false);
+  drops.clear();
+  EXPECT_FALSE(testing_support::DropFiles(*form, files));
+  EXPECT_TRUE(drops.empty());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The application object, fonts, and the real desktop: save dialog, message
+// The application object, fonts, and the real desktop: file dialogs, message
 // boxes and the shell.
 
 #include <unistd.h>
@@ -108,7 +108,7 @@ class QtApplication final : public peer::Application {
 // The link the kernel keeps to our current folder, whatever its name.
 constexpr char kCurrentFolderLink[] = "/proc/self/cwd";
 
-// Where the save dialog opens, and what a name accepted there means.
+// Where the file dialogs open, and what a name accepted there means.
 struct DialogStart {
   QString folder;
   // The current folder has no name the dialog can show: it was deleted, its
@@ -119,7 +119,7 @@ struct DialogStart {
   bool throughLink = false;
 };
 
-DialogStart StartOfSaveDialog() {
+DialogStart StartOfFileDialog() {
   std::error_code error;
   const std::filesystem::path current = std::filesystem::current_path(error);
   const QString name = error ? QString() : QFile::decodeName(current.c_str());
@@ -136,29 +136,53 @@ DialogStart StartOfSaveDialog() {
   return {name, false};
 }
 
+// Shows a file dialog in the folder where file dialogs open and returns the
+// accepted name, as the program's file module takes it.
+std::optional<text::FilePath> RunFileDialog(QFileDialog& dialog, const text::FilePath& offered) {
+  // The desktop's own dialog keeps a list of recent files; ours keeps nothing.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  const DialogStart start = StartOfFileDialog();
+  dialog.setDirectory(start.folder);
+  if (!offered.empty()) {
+    dialog.selectFile(QFile::decodeName(offered.c_str()));
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return std::nullopt;
+  }
+  const std::filesystem::path chosen(
+      QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString());
+  if (start.throughLink && chosen.parent_path() == kCurrentFolderLink) {
+    return text::FilePath(chosen.filename().native());
+  }
+  return text::FilePath(chosen.native());
+}
+
 class QtDesktop final : public TDesktop {
  public:
   std::optional<text::FilePath> ExecuteSaveDialog(const text::FilePath& offered) override {
     QFileDialog dialog(QApplication::activeWindow());
-    // The desktop's own dialog keeps a list of recent files; ours keeps nothing.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    const DialogStart start = StartOfSaveDialog();
-    dialog.setDirectory(start.folder);
-    if (!offered.empty()) {
-      dialog.selectFile(QFile::decodeName(offered.c_str()));
+    return RunFileDialog(dialog, offered);
+  }
+
+  std::optional<text::FilePath> ExecuteOpenDialog(std::span<const TFileFilter> filters) override {
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    QStringList names;
+    for (const TFileFilter& filter : filters) {
+      // The toolkit reads the patterns from the parentheses that end a name;
+      // a name without them gets them.
+      QString name = FromBytes(filter.name);
+      if (!name.endsWith(u')')) {
+        name += QStringLiteral(" (") + FromBytes(filter.pattern).replace(u';', u' ') + u')';
+      }
+      names.append(name);
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-      return std::nullopt;
-    }
-    const std::filesystem::path chosen(
-        QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString());
-    if (start.throughLink && chosen.parent_path() == kCurrentFolderLink) {
-      return text::FilePath(chosen.filename().native());
-    }
-    return text::FilePath(chosen.native());
+    dialog.setNameFilters(names);
+    return RunFileDialog(dialog, {});
   }
 
   TModalResult ShowMessageBox(const MessageRequest& request) override {

@@ -3,12 +3,16 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QUrl>
 #include <cstdlib>
 
 #include "tests/support/input_driver.h"
@@ -179,6 +183,35 @@ std::u16string Shown(const vcl::TControl& control) {
 
 void RequestClose(const vcl::TForm& form) {
   WidgetOf(form)->window()->close();
+}
+
+bool DropFiles(const vcl::TControl& control, const std::vector<std::filesystem::path>& files) {
+  QWidget* widget = WidgetOf(control);
+  const QPoint middle(widget->width() / 2, widget->height() / 2);
+  // As the toolkit picks the target: the innermost widget under the spot,
+  // or the nearest one around it that takes drops.
+  QWidget* target = widget->childAt(middle) != nullptr ? widget->childAt(middle) : widget;
+  while (!target->acceptDrops() && !target->isWindow()) {
+    target = target->parentWidget();
+  }
+  if (!target->acceptDrops()) {
+    return false;
+  }
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const std::filesystem::path& file : files) {
+    urls.append(QUrl::fromLocalFile(QFile::decodeName(file.c_str())));
+  }
+  data.setUrls(urls);
+  const QPointF at = target->mapFrom(widget, middle);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) {
+    return false;
+  }
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
 }
 
 }  // namespace testing_support

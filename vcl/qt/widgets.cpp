@@ -31,6 +31,7 @@
 #include <map>
 #include <optional>
 
+#include "vcl/qt/drop.h"
 #include "vcl/qt/frame_extents.h"
 #include "vcl/qt/text.h"
 
@@ -492,6 +493,9 @@ class QtForm final : public QtControl<peer::Form, Window> {
     for (std::size_t i = 1; i < chain.size(); ++i) {
       QWidget::setTabOrder(WidgetOf(chain[i - 1]), WidgetOf(chain[i]));
     }
+  }
+  void SetAcceptFiles(bool accept) override {
+    AcceptFileDrops(*Q(), accept, [this](const auto& files) { Events().PeerFilesDropped(files); });
   }
   void Show() override {
     if (placePending_ && !Q()->isVisible()) {

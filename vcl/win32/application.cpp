@@ -1,5 +1,5 @@
 // The application object and its message loop, and the real desktop: the
-// system's save dialog, message boxes and shell.
+// system's file dialogs, message boxes and shell.
 
 #include <windows.h>
 // The system headers below need <windows.h> first.
@@ -7,6 +7,8 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <span>
+#include <string>
 #include <vector>
 
 #include "vcl/dialogs.h"
@@ -90,30 +92,53 @@ HWND Owner() {
   return FormOf(active) != nullptr ? active : nullptr;
 }
 
+// Runs one of the system's file dialogs, `run` being GetSaveFileNameW or
+// GetOpenFileNameW, with `offered` in its name field.
+std::optional<text::FilePath> RunFileDialog(const char* run, OPENFILENAMEW dialog,
+                                            const text::FilePath& offered) {
+  // Room for the longest path the system takes.
+  std::vector<wchar_t> name(32768, L'\0');
+  const std::wstring& start = offered.native();
+  std::copy_n(start.begin(), std::min(start.size(), name.size() - 1), name.begin());
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = Owner();
+  dialog.lpstrFile = name.data();
+  dialog.nMaxFile = DWORD(name.size());
+  dialog.Flags |= OFN_HIDEREADONLY | OFN_ENABLESIZING;
+  using FileDialogFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
+  const auto function = SystemFunction<FileDialogFn>(L"comdlg32.dll", run);
+  if (function == nullptr || function(&dialog) == FALSE) {
+    // Cancelled, or a name longer than any the system takes
+    // (FNERR_BUFFERTOOSMALL): either way nothing was chosen.
+    return std::nullopt;
+  }
+  return text::FilePath(std::wstring(name.data()));
+}
+
 class Win32Desktop final : public TDesktop {
  public:
   std::optional<text::FilePath> ExecuteSaveDialog(const text::FilePath& offered) override {
-    // Room for the longest path the system takes.
-    std::vector<wchar_t> name(32768, L'\0');
-    const std::wstring& start = offered.native();
-    std::copy_n(start.begin(), std::min(start.size(), name.size() - 1), name.begin());
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = Owner();
-    dialog.lpstrFile = name.data();
-    dialog.nMaxFile = DWORD(name.size());
     // Nothing else is set: no title, filter or default extension, no question
     // before overwriting, and the current folder follows the accepted file.
-    dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING;
-    using GetSaveFileNameFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
-    static const auto getSaveFileName =
-        SystemFunction<GetSaveFileNameFn>(L"comdlg32.dll", "GetSaveFileNameW");
-    if (getSaveFileName == nullptr || getSaveFileName(&dialog) == FALSE) {
-      // Cancelled, or a name longer than any the system takes
-      // (FNERR_BUFFERTOOSMALL): either way nothing was chosen.
-      return std::nullopt;
+    return RunFileDialog("GetSaveFileNameW", OPENFILENAMEW{}, offered);
+  }
+
+  std::optional<text::FilePath> ExecuteOpenDialog(std::span<const TFileFilter> filters) override {
+    // Name, pattern, name, pattern, each ending in a NUL, and one more at the end.
+    std::wstring filter;
+    for (const TFileFilter& entry : filters) {
+      filter += Wide(entry.name) + L'\0' + Wide(entry.pattern) + L'\0';
     }
-    return text::FilePath(std::wstring(name.data()));
+    filter += L'\0';
+    // Without a folder of its own the dialog may open wherever it last did.
+    std::vector<wchar_t> folder(32768, L'\0');
+    const DWORD length = GetCurrentDirectoryW(DWORD(folder.size()), folder.data());
+    OPENFILENAMEW dialog{};
+    dialog.lpstrFilter = filters.empty() ? nullptr : filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrInitialDir = length > 0 && length < folder.size() ? folder.data() : nullptr;
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    return RunFileDialog("GetOpenFileNameW", dialog, {});
   }
 
   TModalResult ShowMessageBox(const MessageRequest& request) override {

@@ -333,6 +333,14 @@ bool Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
       result = 0;
       return true;
     }
+    case WM_DROPFILES: {
+      const std::vector<text::FilePath> files = TakeDroppedFiles(wParam);
+      if (HasEvents()) {
+        Events().PeerFilesDropped(files);
+      }
+      result = 0;
+      return true;
+    }
     case DM_GETDEFID:
       // Enter clicks the focused push button; there is no default button.
       if (const HWND button = FocusedButton()) {

@@ -3,6 +3,8 @@
 // clipboard. Under Wine these need an X display, which CTest provides.
 
 #include <windows.h>
+// The system headers below need <windows.h> first.
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -297,6 +299,38 @@ void RequestClose(const vcl::TForm& form) {
   ScreenToClient(hwnd, &middle);
   const UINT dpi = vcl::win32::DpiOf(hwnd);
   ClickAt(form, vcl::win32::Unscale(middle.x, dpi), vcl::win32::Unscale(middle.y, dpi));
+}
+
+bool DropFiles(const vcl::TControl& control, const std::vector<std::filesystem::path>& files) {
+  // As the system picks the target: the window under the spot, or the
+  // nearest one around it that takes files.
+  HWND target = HwndOf(control);
+  while (target != nullptr && (GetWindowLongPtrW(target, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) == 0) {
+    target = GetAncestor(target, GA_PARENT);
+  }
+  if (target == nullptr || target == GetDesktopWindow()) {
+    return false;
+  }
+  // The block the message carries: a DROPFILES header, then each name and
+  // its NUL, then one more NUL.
+  std::wstring names;
+  for (const std::filesystem::path& file : files) {
+    names += file.native();
+    names += L'\0';
+  }
+  names += L'\0';
+  const SIZE_T size = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
+  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+  auto* header = static_cast<DROPFILES*>(GlobalLock(block));
+  header->pFiles = sizeof(DROPFILES);
+  header->fWide = TRUE;
+  std::copy(names.begin(), names.end(),
+            reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(header) + sizeof(DROPFILES)));
+  GlobalUnlock(block);
+  // The window reads the block and frees it.
+  PostMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+  Settle();
+  return true;
 }
 
 }  // namespace testing_support

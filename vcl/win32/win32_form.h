@@ -78,6 +78,7 @@ class Win32Form final : public peer::Form, public Win32Peer {
   void SetIconPng(std::span<const unsigned char> png) override;
   void SetMenu(peer::MenuBar& menu) override;
   void SetTabChain(const std::vector<peer::Control*>& chain) override;
+  void SetAcceptFiles(bool accept) override;
   void Show() override;
   void Hide() override;
 
@@ -115,6 +116,10 @@ class Win32Form final : public peer::Form, public Win32Peer {
   std::vector<HWND> chain_;
   HWND focus_ = nullptr;
 };
+
+// The names of the files a WM_DROPFILES message carries; the message's
+// handle is freed.
+std::vector<text::FilePath> TakeDroppedFiles(WPARAM drop);
 
 // The program's icon at a size: the one compiled into the executable, or
 // else made from the PNG bytes.
