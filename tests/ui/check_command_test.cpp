@@ -16,7 +16,11 @@ using ui::StartAction;
 std::vector<text::FilePath> Arguments(std::initializer_list<std::string_view> words) {
   std::vector<text::FilePath> arguments;
   for (std::string_view word : words) {
-    arguments.emplace_back(text::FilePath::string_type(word.begin(), word.end()));
+    text::FilePath::string_type name;
+    for (const char c : word) {
+      name.push_back(static_cast<text::FilePath::value_type>(c));
+    }
+    arguments.push_back(text::FilePath(name));
   }
   return arguments;
 }
