@@ -69,7 +69,7 @@ std::string EntriesLost(std::size_t n) {
 struct Token {
   enum class Stop { kNone, kEndOfText, kLineBreak };
   Stop stop = Stop::kNone;
-  std::string text;
+  std::string_view text;  // a part of the bytes read
   int line = 0;
   bool quoted = false;
   bool unclosed = false;    // a quote that runs to the end of the text
@@ -174,12 +174,16 @@ class Tokenizer {
 // before those of its pairs, and are put there when the entry is done.
 class Problems {
  public:
-  void Add(int line, ProblemKind kind, std::string message) {
-    InsertAt(listed_.size(), line, kind, std::move(message));
+  // The message is made only when it is listed: past the cap a long text
+  // may give millions of problems.
+  template <class MakeMessage>
+  void Add(int line, ProblemKind kind, MakeMessage&& message) {
+    InsertAt(listed_.size(), line, kind, message);
   }
   std::size_t Mark() const { return listed_.size(); }
-  void AddAt(std::size_t mark, int line, ProblemKind kind, std::string message) {
-    InsertAt(std::min(mark, listed_.size()), line, kind, std::move(message));
+  template <class MakeMessage>
+  void AddAt(std::size_t mark, int line, ProblemKind kind, MakeMessage&& message) {
+    InsertAt(std::min(mark, listed_.size()), line, kind, message);
   }
 
   void FinishInto(GameReading& reading) {
@@ -195,14 +199,15 @@ class Problems {
   }
 
  private:
-  void InsertAt(std::size_t at, int line, ProblemKind kind, std::string message) {
+  template <class MakeMessage>
+  void InsertAt(std::size_t at, int line, ProblemKind kind, MakeMessage& message) {
     losesSomething_ = losesSomething_ || LosesSomething(kind);
     if (at >= kMostProblemsListed) {
       CountUnlisted(line);
       return;
     }
     listed_.insert(listed_.begin() + static_cast<std::ptrdiff_t>(at),
-                   {line, kind, std::move(message)});
+                   ReadingProblem{line, kind, message()});
     if (listed_.size() > kMostProblemsListed) {
       CountUnlisted(listed_.back().line);
       listed_.pop_back();
@@ -238,9 +243,10 @@ class InfoString {
         const char* name = (*part)[bad] == '\\'  ? "a backslash"
                            : (*part)[bad] == ';' ? "a semicolon"
                                                  : "a double quote";
-        problems.Add(line, ProblemKind::kPairRefused,
-                     "The game refuses " + Quoted(key) + " " + Quoted(value) + ": its " + what +
-                         " holds " + name);
+        problems.Add(line, ProblemKind::kPairRefused, [&] {
+          return std::string("The game refuses " + Quoted(key) + " " + Quoted(value) + ": its " +
+                             what + " holds " + name);
+        });
         return;
       }
     }
@@ -256,27 +262,31 @@ class InfoString {
     }
     const std::size_t length = length_ + 2 + key.size() + value.size();
     if (length >= kInfoStringLimit) {
-      std::string message = "The game drops " + Quoted(key) + " " + Quoted(value) +
-                            ": the entry's pairs would take " + text::GroupDigits(length) +
-                            " characters, and must stay under " +
-                            text::GroupDigits(kInfoStringLimit);
-      if (replaced) {
-        message += "; the earlier " + Quoted(key) + " of line " + std::to_string(replaced->line) +
-                   " is gone too";
-      }
-      problems.Add(line, ProblemKind::kInfoStringTooLong, std::move(message));
+      problems.Add(line, ProblemKind::kInfoStringTooLong, [&] {
+        std::string message = "The game drops " + Quoted(key) + " " + Quoted(value) +
+                              ": the entry's pairs would take " + text::GroupDigits(length) +
+                              " characters, and must stay under " +
+                              text::GroupDigits(kInfoStringLimit);
+        if (replaced) {
+          message += "; the earlier " + Quoted(key) + " of line " + std::to_string(replaced->line) +
+                     " is gone too";
+        }
+        return message;
+      });
       return;
     }
     if (replaced) {
-      problems.Add(line, ProblemKind::kKeyGivenTwice,
-                   Quoted(key) + " is given again: the game keeps " + Quoted(value) +
-                       " and forgets " + Quoted(replaced->value) + " of line " +
-                       std::to_string(replaced->line));
+      problems.Add(line, ProblemKind::kKeyGivenTwice, [&] {
+        return std::string(Quoted(key) + " is given again: the game keeps " + Quoted(value) +
+                           " and forgets " + Quoted(replaced->value) + " of line " +
+                           std::to_string(replaced->line));
+      });
     } else if (const Pair* other = Find(key)) {
-      problems.Add(line, ProblemKind::kKeyGivenTwice,
-                   Quoted(key) + " repeats " + Quoted(other->key) + " of line " +
-                       std::to_string(other->line) +
-                       " in another case: the game uses only the earlier one");
+      problems.Add(line, ProblemKind::kKeyGivenTwice, [&] {
+        return std::string(Quoted(key) + " repeats " + Quoted(other->key) + " of line " +
+                           std::to_string(other->line) +
+                           " in another case: the game uses only the earlier one");
+      });
     }
     length_ = length;
     pairs_.push_back({std::move(key), std::move(value), line});
@@ -312,24 +322,29 @@ class Reader {
                                        ? "An empty \"\" where an entry should start"
                                        : "A word of " + Bytes(token.written) +
                                              " without quotes, which the game throws away,";
-          problems_.Add(token.line,
-                        token.quoted ? ProblemKind::kEmptyToken : ProblemKind::kTokenThrownAway,
-                        what + " reads as the end of the file: the game stops reading here" +
-                            EntriesLost(CountEntriesLeft()));
+          problems_.Add(
+              token.line, token.quoted ? ProblemKind::kEmptyToken : ProblemKind::kTokenThrownAway,
+              [&] {
+                return std::string(what +
+                                   " reads as the end of the file: the game stops reading here" +
+                                   EntriesLost(CountEntriesLeft()));
+              });
         }
         return;
       }
       if (token.text != "{") {
-        problems_.Add(token.line, ProblemKind::kTextBeforeBrace,
-                      "The game expects \"{\" here but reads " + Quoted(token.text) +
-                          ": it stops reading the file" + EntriesLost(CountEntriesLeft()));
+        problems_.Add(token.line, ProblemKind::kTextBeforeBrace, [&] {
+          return std::string("The game expects \"{\" here but reads " + Quoted(token.text) +
+                             ": it stops reading the file" + EntriesLost(CountEntriesLeft()));
+        });
         return;
       }
       if (entries_ == kMostEntries) {
-        problems_.Add(token.line, ProblemKind::kTooManyEntries,
-                      "The game keeps at most " + text::GroupDigits(kMostEntries) +
-                          " entries: it drops this one and reads no further" +
-                          EntriesLost(CountEntriesLeft()));
+        problems_.Add(token.line, ProblemKind::kTooManyEntries, [&] {
+          return std::string("The game keeps at most " + text::GroupDigits(kMostEntries) +
+                             " entries: it drops this one and reads no further" +
+                             EntriesLost(CountEntriesLeft()));
+        });
         return;
       }
       ReadEntry(token.line);
@@ -344,8 +359,10 @@ class Reader {
   Token Read(bool allowLineBreaks) {
     Token token = tokens_.Next(allowLineBreaks);
     if (token.unclosed) {
-      problems_.Add(token.line, ProblemKind::kQuoteNotClosed,
-                    "This quote is never closed: the game reads the rest of the file into it");
+      problems_.Add(token.line, ProblemKind::kQuoteNotClosed, [&] {
+        return std::string(
+            "This quote is never closed: the game reads the rest of the file into it");
+      });
     }
     return token;
   }
@@ -357,19 +374,24 @@ class Reader {
       Token key = Read(true);
       if (key.text.empty()) {
         if (key.stop == Token::Stop::kEndOfText) {
-          problems_.AddAt(mark, openLine, ProblemKind::kEntryNotClosed,
-                          "This entry is never closed: the file ends before its \"}\"");
+          problems_.AddAt(mark, openLine, ProblemKind::kEntryNotClosed, [&] {
+            return std::string("This entry is never closed: the file ends before its \"}\"");
+          });
         } else if (key.quoted) {
-          problems_.Add(key.line, ProblemKind::kEmptyToken,
-                        "An empty key \"\" reads as the end of the file: the game ends the entry "
-                        "here and reads "
-                        "on as if it were closed");
+          problems_.Add(key.line, ProblemKind::kEmptyToken, [&] {
+            return std::string(
+                "An empty key \"\" reads as the end of the file: the game ends the entry "
+                "here and reads "
+                "on as if it were closed");
+          });
         } else {
-          problems_.Add(key.line, ProblemKind::kTokenThrownAway,
-                        "A key of " + Bytes(key.written) +
-                            " without quotes, which the game throws away, reads as the end of the "
-                            "file: the game "
-                            "ends the entry here and reads on as if it were closed");
+          problems_.Add(key.line, ProblemKind::kTokenThrownAway, [&] {
+            return std::string(
+                "A key of " + Bytes(key.written) +
+                " without quotes, which the game throws away, reads as the end of the "
+                "file: the game "
+                "ends the entry here and reads on as if it were closed");
+          });
         }
         break;
       }
@@ -377,24 +399,27 @@ class Reader {
         break;
       }
       if (key.text.size() > kKeyLimit) {
-        problems_.Add(key.line, ProblemKind::kTokenCut,
-                      "The key " + Quoted(key.text) + " is " + Bytes(key.written) +
-                          ": the game keeps only its first " + text::GroupDigits(kKeyLimit));
-        key.text.resize(kKeyLimit);
+        problems_.Add(key.line, ProblemKind::kTokenCut, [&] {
+          return std::string("The key " + Quoted(key.text) + " is " + Bytes(key.written) +
+                             ": the game keeps only its first " + text::GroupDigits(kKeyLimit));
+        });
+        key.text = key.text.substr(0, kKeyLimit);
       }
-      info.Set(key.text, ReadValue(key), key.line, problems_);
+      info.Set(std::string(key.text), ReadValue(key), key.line, problems_);
     }
     const std::string map = info.ValueOf("map");
     if (map.empty()) {
-      problems_.AddAt(mark, openLine, ProblemKind::kEntryWithoutMap,
-                      "This entry has no \"map\": the game cannot play it");
+      problems_.AddAt(mark, openLine, ProblemKind::kEntryWithoutMap, [&] {
+        return std::string("This entry has no \"map\": the game cannot play it");
+      });
       return;
     }
     const auto [seen, isNew] = mapLines_.try_emplace(FoldedCopy(map), openLine);
     if (!isNew) {
-      problems_.AddAt(mark, openLine, ProblemKind::kMapListedTwice,
-                      "The map " + Quoted(map) + " is listed already, by the entry of line " +
-                          std::to_string(seen->second));
+      problems_.AddAt(mark, openLine, ProblemKind::kMapListedTwice, [&] {
+        return std::string("The map " + Quoted(map) + " is listed already, by the entry of line " +
+                           std::to_string(seen->second));
+      });
     }
     if (listsMaps_) {
       reading_.maps.push_back({openLine, map, info.ValueOf("longname"), info.ValueOf("type"),
@@ -409,24 +434,28 @@ class Reader {
     Token value = Read(false);
     if (!value.text.empty()) {
       if (value.quoted && value.written > kTokenLimit) {
-        problems_.Add(value.line, ProblemKind::kTokenCut,
-                      "The value of " + Quoted(key.text) + " is " + Bytes(value.written) +
-                          ": the game keeps only its first " + text::GroupDigits(kTokenLimit));
+        problems_.Add(value.line, ProblemKind::kTokenCut, [&] {
+          return std::string("The value of " + Quoted(key.text) + " is " + Bytes(value.written) +
+                             ": the game keeps only its first " + text::GroupDigits(kTokenLimit));
+        });
       }
-      return std::move(value.text);
+      return std::string(value.text);
     }
     if (value.stop != Token::Stop::kNone) {
-      problems_.Add(
-          key.line, ProblemKind::kValueNotOnKeyLine,
-          Quoted(key.text) + " has no value on its line: the game stores \"<NULL>\" for it");
+      problems_.Add(key.line, ProblemKind::kValueNotOnKeyLine, [&] {
+        return std::string(Quoted(key.text) +
+                           " has no value on its line: the game stores \"<NULL>\" for it");
+      });
     } else if (value.quoted) {
-      problems_.Add(
-          value.line, ProblemKind::kEmptyValue,
-          Quoted(key.text) + " has the empty value \"\": the game stores \"<NULL>\" instead");
+      problems_.Add(value.line, ProblemKind::kEmptyValue, [&] {
+        return std::string(Quoted(key.text) +
+                           " has the empty value \"\": the game stores \"<NULL>\" instead");
+      });
     } else {
-      problems_.Add(value.line, ProblemKind::kTokenThrownAway,
-                    "The value of " + Quoted(key.text) + " is " + Bytes(value.written) +
-                        " without quotes: the game throws it away and stores \"<NULL>\"");
+      problems_.Add(value.line, ProblemKind::kTokenThrownAway, [&] {
+        return std::string("The value of " + Quoted(key.text) + " is " + Bytes(value.written) +
+                           " without quotes: the game throws it away and stores \"<NULL>\"");
+      });
     }
     return kNull;
   }
@@ -488,17 +517,19 @@ GameReading ReadAsGame(std::string_view bytes) {
 
   Reader reader(text, !tooLarge, reading);
   if (tooLarge) {
-    reader.problems().Add(1, ProblemKind::kFileTooLarge,
-                          "The file is " + Bytes(bytes.size()) +
-                              ": the game refuses any file over " + Bytes(kLargestFile) +
-                              " and lists none of its maps");
+    reader.problems().Add(1, ProblemKind::kFileTooLarge, [&] {
+      return std::string("The file is " + Bytes(bytes.size()) +
+                         ": the game refuses any file over " + Bytes(kLargestFile) +
+                         " and lists none of its maps");
+    });
   }
   reader.ReadEntries();
   if (nul != std::string_view::npos) {
     const int line = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    reader.problems().Add(line, ProblemKind::kNulByte,
-                          "A NUL byte (byte " + text::GroupDigits(nul + 1) +
-                              " of the file): the game reads nothing after it");
+    reader.problems().Add(line, ProblemKind::kNulByte, [&] {
+      return std::string("A NUL byte (byte " + text::GroupDigits(nul + 1) +
+                         " of the file): the game reads nothing after it");
+    });
   }
   reader.FinishInto(reading);
   return reading;

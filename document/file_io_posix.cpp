@@ -73,8 +73,9 @@ struct ClosedAtEnd {
   ~ClosedAtEnd() { ::close(fd); }
 };
 
-// Only a regular file has an end that reading reaches; a pipe, a socket or
-// a device may keep the window waiting for ever, and a folder has no bytes.
+// Only a regular file has an end that reading reaches; a pipe or a device
+// may keep the window waiting for ever, and a folder has no bytes. (A
+// socket cannot be opened at all.)
 void RequireRegularFile(const text::FilePath& path, int fd) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
@@ -88,9 +89,6 @@ void RequireRegularFile(const text::FilePath& path, int fd) {
   }
   if (S_ISFIFO(info.st_mode)) {
     FailToOpen(path, "It is a named pipe, not a file");
-  }
-  if (S_ISSOCK(info.st_mode)) {
-    FailToOpen(path, "It is a socket, not a file");
   }
   FailToOpen(path, "It is a device, not a file");
 }
