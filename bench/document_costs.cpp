@@ -10,6 +10,11 @@
 //     Alternates Save of the main window's document with one plain write()
 //     of the same bytes to a file in FOLDER. Prints both medians and the
 //     median of the per-pair ratios.
+//   document_costs open SIZE_MB ROUNDS FOLDER
+//     Writes a document of that size to FOLDER, then opens it in the main
+//     window ROUNDS times, each time after an empty document: the whole
+//     wait, from the command until the window has shown the text, against
+//     reading the file alone. Prints both medians.
 //
 // An edit is timed in process CPU time from the action to the end of a short
 // settling period in the event loop: the repaint it asks for runs there, on
@@ -38,6 +43,7 @@
 #include <vector>
 
 #include "bench/arena_documents.h"
+#include "document/open.h"
 #include "document/save.h"
 #include "ui/about_box.h"
 #include "ui/main_window.h"
@@ -249,15 +255,50 @@ int Save(double megabytes, int pairs, const std::filesystem::path& folder) {
   return 0;
 }
 
+int Open(double megabytes, int rounds, const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  vcl::Application->CreateForm(Form1);
+  vcl::Application->CreateForm(Form2);
+  Form1->Show();
+  const std::string document = MakeDocument(megabytes);
+  const std::filesystem::path file = folder / "bench-open.arena";
+  PlainWrite(file.string(), document);
+  const text::FilePath name(file.native());
+
+  std::vector<double> open, read, openCpu;
+  for (int round = 0; round < rounds; ++round) {
+    Form1->New1->Click();
+    Settle();
+    const Spent o = Measure([&] {
+      Form1->OpenFile(name);
+      Settle();
+    });
+    const Spent r = Measure([&] { (void)document::OpenDocumentText(name); });
+    open.push_back(o.wall);
+    openCpu.push_back(o.cpu);
+    read.push_back(r.wall);
+  }
+  const bool same = Form1->Document().Text() == document;
+  std::filesystem::remove(file);
+  if (!same) {
+    std::fprintf(stderr, "document_costs: the window does not hold the file it opened\n");
+    return 1;
+  }
+  std::printf("size_mb=%g open_ms=%.1f open_cpu_ms=%.1f read_ms=%.1f\n", megabytes,
+              Median(open) / 1e3, Median(openCpu) / 1e3, Median(read) / 1e3);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (!((mode == "edit" && argc == 4) || (mode == "save" && argc == 5))) {
+  if (!((mode == "edit" && argc == 4) || ((mode == "save" || mode == "open") && argc == 5))) {
     std::fputs(
         "usage: document_costs edit SIZES_MB ROUNDS\n"
-        "       document_costs save SIZE_MB PAIRS FOLDER\n",
+        "       document_costs save SIZE_MB PAIRS FOLDER\n"
+        "       document_costs open SIZE_MB ROUNDS FOLDER\n",
         stderr);
     return 2;
   }
@@ -267,6 +308,9 @@ int main(int argc, char** argv) {
   try {
     if (mode == "edit") {
       return Edit(ParseSizes(argv[2]), std::atoi(argv[3]));
+    }
+    if (mode == "open") {
+      return Open(std::stod(argv[2]), std::atoi(argv[3]), argv[4]);
     }
     return Save(std::stod(argv[2]), std::atoi(argv[3]), argv[4]);
   } catch (const std::exception& error) {

@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
   }
   vcl::TApplication application;
   ui::StartUp(application);
+  if (line.action == ui::StartAction::kOpenFile) {
+    ui::OpenAtStart(line.files.front());
+  }
   application.Run();
   return 0;
 }

@@ -13,4 +13,11 @@ void StartUp(vcl::TApplication& application) {
   application.CreateForm(Form2);
 }
 
+void OpenAtStart(const text::FilePath& file) {
+  Form1->Show();
+  // Drawn before a message box can stand over it.
+  vcl::Application->ProcessMessages();
+  vcl::RunHandler([&] { Form1->OpenFile(file); });
+}
+
 }  // namespace ui

@@ -3,10 +3,15 @@
 // Start-up up to the event loop: the toolkit, the title, the main window, then
 // the hidden About window. The program and its start-up benchmark share it.
 
+#include "text/file_path.h"
 #include "vcl/forms.h"
 
 namespace ui {
 
 void StartUp(vcl::TApplication& application);
+
+// Shows the main window, then opens the file in it. A file that cannot be
+// opened is reported in the error box over the window, which stays empty.
+void OpenAtStart(const text::FilePath& file);
 
 }  // namespace ui

@@ -379,11 +379,7 @@ TEST_F(Flows, OpenAsksAboutUnsavedWorkThenSaveWritesTheOpenedFileBack) {
 
   // Save offers the opened name without ".arena", so Enter writes the file
   // back, its line breaks now CR LF.
-  App().MenuCommand('f', 's');
-  const WindowId dialog = Screen().WaitForWindow("^Save As$");
-  Screen().WaitUntilActive(dialog, "the save dialog");
-  Screen().Key("Return");
-  Screen().WaitUntilGone(dialog, "the save dialog");
+  App().SaveUnderOfferedName();
   const std::string expected = "// old maps\r\n" + kMyMapEntry;
   EXPECT_EQ(WrittenFile(Work() / "pack.arena", expected), expected);
   EXPECT_EQ(DocumentsOnDisk(), std::set<fs::path>{Work() / "pack.arena"});

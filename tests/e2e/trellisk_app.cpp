@@ -295,9 +295,12 @@ void Trellisk::Export(const fs::path& name) const {
   ChooseInSaveDialog(name);
 }
 
-void Trellisk::Open(const fs::path& name) const {
-  MenuCommand('f', 'o');
-  ChooseInOpenDialog(name);
+void Trellisk::SaveUnderOfferedName() const {
+  MenuCommand('f', 's');
+  const WindowId dialog = desktop_.WaitForWindow("^Save As$");
+  desktop_.WaitUntilActive(dialog, "the file dialog");
+  desktop_.Key("Return");
+  desktop_.WaitUntilGone(dialog, "the file dialog");
 }
 
 WindowId Trellisk::WaitForMessageBox(const std::string& titlePattern) const {

@@ -142,8 +142,8 @@ class Trellisk {
   void CancelSaveDialog() const;
   void Save(const std::filesystem::path& name) const;
   void Export(const std::filesystem::path& name) const;
-  // File > Open, with the file chosen in the dialog.
-  void Open(const std::filesystem::path& name) const;
+  // File > Save, taking the name the dialog offers with Enter.
+  void SaveUnderOfferedName() const;
 
   // Waits for a message box and for it to have the keyboard.
   WindowId WaitForMessageBox(const std::string& titlePattern) const;

@@ -233,11 +233,7 @@ TEST_F(WineFlows, OpenThroughWinesDialogThenSaveWritesTheFileBack) {
   App().Screenshot(App().MainWindow(), ScreenshotFolder() / "windows-opened.png");
 
   // Save offers the opened name without ".arena": Enter writes the file back.
-  App().MenuCommand('f', 's');
-  const WindowId dialog = Screen().WaitForWindow("^Save As$");
-  Screen().WaitUntilActive(dialog, "the save dialog");
-  Screen().Key("Return");
-  Screen().WaitUntilGone(dialog, "the save dialog");
+  App().SaveUnderOfferedName();
   const std::string expected = "// old maps\r\n" + kArenaOneEntry;
   EXPECT_EQ(WrittenFile(Work() / "pack.arena", expected), expected);
   EXPECT_EQ(DocumentsOnDisk(), std::set<fs::path>{Work() / "pack.arena"});

@@ -12,6 +12,7 @@
 
 #include "tests/support/input_driver.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -249,6 +250,24 @@ TEST_F(OpenFileTest, AFileDroppedOnTheWindowIsOpenedAfterAskingAboutChanges) {
   EXPECT_TRUE(testing_support::DropFiles(*Form1, {Path("missing.arena")}));
   EXPECT_NE(OnlyError().find("Cannot open file"), std::string::npos);
   EXPECT_EQ(Form1->Memo1->Text(), "first\r\n");
+}
+
+TEST_F(OpenFileTest, StartedWithAFileTheWindowShowsItOrSaysWhyNot) {
+  WriteFile("given.arena", "given\n");
+  fs::current_path(Path(""));
+  // A relative name, from the folder the program starts in.
+  ui::OpenAtStart(text::FilePath(fs::path("given.arena").native()));
+  EXPECT_TRUE(Form1->Visible());
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_EQ(Form1->Memo1->Text(), "given\r\n");
+  EXPECT_FALSE(Form1->Document().Modified());
+
+  Form1->New1->Click();
+  ui::OpenAtStart(text::FilePath(fs::path("missing.arena").native()));
+  EXPECT_TRUE(Form1->Visible());
+  EXPECT_EQ(OnlyError(), "Cannot open file \"" + Path("missing.arena") + "\". " +
+                             testing_support::MissingFileReason() + ".");
+  EXPECT_EQ(Form1->Memo1->Text(), "");
 }
 
 }  // namespace

@@ -203,7 +203,7 @@ bool DropFiles(const vcl::TControl& control, const std::vector<std::filesystem::
     urls.append(QUrl::fromLocalFile(QFile::decodeName(file.c_str())));
   }
   data.setUrls(urls);
-  const QPointF at = target->mapFrom(widget, middle);
+  const QPointF at = target->mapFromGlobal(widget->mapToGlobal(middle));
   QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &enter);
   if (!enter.isAccepted()) {
