@@ -18,7 +18,9 @@ class TForm;
 
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
-enum class TPosition { poDesigned, poMainFormCenter };
+// poBesideMainForm: right of the main window's frame, tops level, or left of
+// it when the right has no room; never past the edges of the work area.
+enum class TPosition { poDesigned, poMainFormCenter, poBesideMainForm };
 
 struct TBorderIcons {
   bool biMinimize = true;
@@ -59,6 +61,8 @@ class TForm : public TWinControl {
   bool CloseQuery();
 
   TCloseQueryEvent OnCloseQuery;
+  // The window has just come onto the screen from hidden.
+  TNotifyEvent OnShow;
 
   // Every focusable control in the order Tab visits them.
   std::vector<TWinControl*> TabChain() const;
@@ -67,6 +71,8 @@ class TForm : public TWinControl {
   bool PeerCloseRequested() override;
 
  private:
+  void ShowOnScreen();
+
   int clientWidth_ = 0, clientHeight_ = 0;
   TPosition placement_ = TPosition::poDesigned;
   TBorderIcons borderIcons_;
@@ -123,6 +129,11 @@ class TApplication : public TComponent, private peer::ControlEvents {
 };
 
 extern TApplication* Application;
+
+// Where a window of frame size `mine` goes beside the frame `main`, within
+// `area` (see poBesideMainForm); only left and top are computed.
+peer::FrameRect PlaceBeside(const peer::FrameRect& main, const peer::FrameRect& mine,
+                            const peer::FrameRect& area);
 
 // The text the error box shows for a message.
 std::string ExceptionMessageText(std::string_view message);

@@ -99,8 +99,11 @@ void Click(const vcl::TControl& control) {
   QTest::mouseClick(WidgetOf(control), Qt::LeftButton);
 }
 
-void ClickAt(const vcl::TControl& control, int x, int y) {
-  // The click lands on whatever is on top at that spot, as a person's does.
+namespace {
+
+// The click lands on whatever is on top at that spot, as a person's does.
+template <typename Clicker>
+void ClickOnTop(const vcl::TControl& control, int x, int y, Clicker click) {
   QWidget* widget = WidgetOf(control);
   QWidget* window = widget->window();
   const QPoint spot = widget->mapTo(window, QPoint(x, y));
@@ -108,7 +111,20 @@ void ClickAt(const vcl::TControl& control, int x, int y) {
   if (target == nullptr) {
     target = window;
   }
-  QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, spot));
+  click(target, target->mapFrom(window, spot));
+}
+
+}  // namespace
+
+void ClickAt(const vcl::TControl& control, int x, int y) {
+  ClickOnTop(control, x, y,
+             [](QWidget* target, QPoint at) { QTest::mouseClick(target, Qt::LeftButton, {}, at); });
+}
+
+void DoubleClickAt(const vcl::TControl& control, int x, int y) {
+  ClickOnTop(control, x, y, [](QWidget* target, QPoint at) {
+    QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+  });
 }
 
 void PressKey(const vcl::TControl& control, Key key, Modifiers modifiers) {
