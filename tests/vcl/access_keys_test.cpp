@@ -39,14 +39,20 @@ TEST_P(AccessKeys, AssignsTheExpectedMarks) {
 
 INSTANTIATE_TEST_SUITE_P(
     OurMenus, AccessKeys,
-    testing::Values(
-        Level{"MenuBar", {{"File"}, {"Help"}}, {"&File", "&Help"}},
-        Level{"FileMenu",
-              {{"New"}, {"Save"}, Separator(), {"Export To Text File"}, Separator(), {"Exit"}},
-              {"&New", "&Save", "", "&Export To Text File", "", "E&xit"}},
-        Level{"HelpMenu",
-              {{"Read Me"}, {"Go To Website"}, Separator(), {"About"}},
-              {"&Read Me", "&Go To Website", "", "&About"}}),
+    testing::Values(Level{"MenuBar", {{"File"}, {"Help"}}, {"&File", "&Help"}},
+                    Level{"FileMenu",
+                          {{"New"},
+                           {"Save"},
+                           Separator(),
+                           {"Export To Text File"},
+                           {"Check Document"},
+                           Separator(),
+                           {"Exit"}},
+                          {"&New", "&Save", "", "&Export To Text File", "&Check Document", "",
+                           "E&xit"}},
+                    Level{"HelpMenu",
+                          {{"Read Me"}, {"Go To Website"}, Separator(), {"About"}},
+                          {"&Read Me", "&Go To Website", "", "&About"}}),
     [](const testing::TestParamInfo<Level>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
