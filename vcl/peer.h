@@ -132,9 +132,10 @@ class Memo : public Control {
   virtual int CaretLine() const = 0;
 };
 
-// A list of single lines of text with at most one selected, and a vertical
-// scroll bar when they do not fit. Items are code page text shown as they
-// are: "&" is no access-letter mark. Setting the items selects none.
+// A list of single lines of text with at most one selected, and scroll bars
+// when they do not fit: an item wider than the list is shown whole by
+// scrolling, never cut short. Items are code page text shown as they are:
+// "&" is no access-letter mark. Setting the items selects none.
 class ListBox : public Control {
  public:
   virtual void SetItems(const std::vector<std::string>& items) = 0;

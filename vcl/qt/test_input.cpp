@@ -122,7 +122,10 @@ void ClickAt(const vcl::TControl& control, int x, int y) {
 }
 
 void DoubleClickAt(const vcl::TControl& control, int x, int y) {
+  // A person's double click is a click, then a second press that the system
+  // reports as a double click; the toolkit's test event is that second half.
   ClickOnTop(control, x, y, [](QWidget* target, QPoint at) {
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
     QTest::mouseDClick(target, Qt::LeftButton, {}, at);
   });
 }

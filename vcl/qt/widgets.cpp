@@ -457,7 +457,7 @@ class QtListBox final : public QtControl<peer::ListBox, ChoosingList> {
  public:
   QtListBox() {
     Q()->setSelectionMode(QAbstractItemView::SingleSelection);
-    Q()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Q()->setTextElideMode(Qt::ElideNone);
     Q()->setUniformItemSizes(true);
     Q()->chosen = [this] { Events().PeerItemChosen(); };
     QObject::connect(Q(), &QListWidget::itemDoubleClicked,

@@ -668,7 +668,8 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
 class Win32ListBox final : public Win32Control<peer::ListBox> {
  public:
   Win32ListBox()
-      : Win32Control({L"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+      : Win32Control({L"LISTBOX",
+                      LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
                       WS_EX_CLIENTEDGE, true}) {}
 
   void SetItems(const std::vector<std::string>& items) override {
@@ -751,6 +752,14 @@ class Win32ListBox final : public Win32Control<peer::ListBox> {
 
  protected:
   void Created() override { Fill(); }
+  // The horizontal scroll bar follows the widest item in the font, and at
+  // the scale, the list now has.
+  void ApplyFont() override {
+    Win32Control::ApplyFont();
+    if (hwnd_ != nullptr) {
+      FitWidth();
+    }
+  }
 
  private:
   void Fill() {
@@ -763,11 +772,38 @@ class Win32ListBox final : public Win32Control<peer::ListBox> {
     if (selected_ >= 0) {
       SendMessageW(hwnd_, LB_SETCURSEL, WPARAM(selected_), 0);
     }
+    FitWidth();
     SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(hwnd_, nullptr, TRUE);
     // The window holds them from now on.
     items_.clear();
     items_.shrink_to_fit();
+  }
+
+  // A LISTBOX scrolls sideways only as far as it is told.
+  void FitWidth() {
+    const HDC dc = GetDC(hwnd_);
+    const HGDIOBJ before =
+        SelectObject(dc, appliedFont_ != nullptr ? static_cast<HGDIOBJ>(appliedFont_)
+                                                 : GetStockObject(DEFAULT_GUI_FONT));
+    LONG widest = 0;
+    const int count = int(SendMessageW(hwnd_, LB_GETCOUNT, 0, 0));
+    std::wstring text;
+    for (int i = 0; i < count; ++i) {
+      text.resize(
+          std::size_t(std::max<LRESULT>(SendMessageW(hwnd_, LB_GETTEXTLEN, WPARAM(i), 0), 0)) + 1);
+      const LRESULT length =
+          SendMessageW(hwnd_, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text.data()));
+      SIZE size{};
+      if (length > 0 && GetTextExtentPoint32W(dc, text.c_str(), int(length), &size)) {
+        widest = std::max(widest, size.cx);
+      }
+    }
+    SelectObject(dc, before);
+    ReleaseDC(hwnd_, dc);
+    // Room for the margin the list leaves before and after the text.
+    const int margin = Scale(6, DpiOf(hwnd_));
+    SendMessageW(hwnd_, LB_SETHORIZONTALEXTENT, WPARAM(widest > 0 ? widest + margin : 0), 0);
   }
 
   std::vector<std::string> items_;
