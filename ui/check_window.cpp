@@ -19,17 +19,17 @@ TForm3* Form3 = nullptr;
 TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {
   Name = "Form3";
   SetCaption("Check");
-  SetClientSize(360, 240);
+  SetClientSize(440, 240);
   SetPlacement(TPosition::poBesideMainForm);
   SetBorderIcons({.biMinimize = false, .biMaximize = false});
   SetStayOnTop(true);
   SetFont(ui::kWindowFont);
   SetIconPng(resources::AppIconPng());
 
-  ListBox1 = Place<TListBox>(this, "ListBox1", this, 8, 8, 344, 193);
+  ListBox1 = Place<TListBox>(this, "ListBox1", this, 8, 8, 424, 193);
   ListBox1->SetAccessibleName("Problems");
   ListBox1->OnItemChosen = Handler(this, &TForm3::ListBox1ItemChosen);
-  Button1 = Place<TButton>(this, "Button1", this, 272, 208, 81, 25);
+  Button1 = Place<TButton>(this, "Button1", this, 352, 208, 81, 25);
   Button1->SetCaption("Close");
   Button1->OnClick = Handler(this, &TForm3::Button1Click);
   Timer1 = Make<TTimer>(this, "Timer1");
@@ -40,6 +40,14 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {
   Button1->SetTabOrder(1);
   SetActiveControl(ListBox1);
   OnShow = Handler(this, &TForm3::FormShow);
+}
+
+// The main window outlives it at the end of the program and may still
+// report a change of its document.
+TForm3::~TForm3() {
+  if (Form3 == this) {
+    Form3 = nullptr;
+  }
 }
 
 void TForm3::FormShow(TObject*) {

@@ -14,6 +14,7 @@
 class TForm3 : public vcl::TForm {
  public:
   explicit TForm3(vcl::TComponent* AOwner);
+  ~TForm3() override;
 
   vcl::TListBox* ListBox1;
   vcl::TButton* Button1;

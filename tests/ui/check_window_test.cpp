@@ -66,7 +66,7 @@ class CheckWindowTest : public WindowTest {
 TEST_F(CheckWindowTest, IsBuiltHiddenWithItsControls) {
   EXPECT_FALSE(Form3->Visible());
   EXPECT_EQ(Form3->Caption(), "Check");
-  EXPECT_EQ(Form3->ClientWidth(), 360);
+  EXPECT_EQ(Form3->ClientWidth(), 440);
   EXPECT_EQ(Form3->ClientHeight(), 240);
   EXPECT_FALSE(Form3->BorderIcons().biMinimize);
   EXPECT_FALSE(Form3->BorderIcons().biMaximize);

@@ -72,7 +72,6 @@ class WindowTest : public ::testing::Test {
     delete Form1;
     Form1 = nullptr;
     Form2 = nullptr;
-    Form3 = nullptr;
     vcl::SetDesktop(nullptr);
     std::filesystem::current_path(startDirectory_);
     std::filesystem::remove_all(folder_);
