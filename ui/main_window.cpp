@@ -7,6 +7,7 @@
 #include "document/save.h"
 #include "resources/app_icon.h"
 #include "ui/about_box.h"
+#include "ui/check_window.h"
 #include "ui/form_building.h"
 #include "ui/settings.h"
 
@@ -175,8 +176,11 @@ void TForm1::CreateMenu() {
   GoToWebsite1 = item("GoToWebsite1", "Go To Website", &TForm1::GoToWebsite1Click);
   N3 = item("N3", "-", nullptr);
   About1 = item("About1", "About", &TForm1::About1Click);
+  // Its letter is C, which no other item of File takes, so every other
+  // letter stays as it was.
+  CheckDocument1 = item("CheckDocument1", "Check Document", &TForm1::CheckDocument1Click);
 
-  for (TMenuItem* entry : {New1, Open1, Save1, N1, Exporttotxt1, N2, Exit1}) {
+  for (TMenuItem* entry : {New1, Open1, Save1, N1, Exporttotxt1, CheckDocument1, N2, Exit1}) {
     File1->Add(entry);
   }
   for (TMenuItem* entry : {ReadMe1, GoToWebsite1, N3, About1}) {
@@ -268,6 +272,10 @@ void TForm1::About1Click(TObject*) {
   Form2->Show();
 }
 
+void TForm1::CheckDocument1Click(TObject*) {
+  Form3->Show();
+}
+
 void TForm1::Button2Click(TObject*) {
   Edit1->SetText("");
   Edit2->SetText("");
@@ -316,6 +324,9 @@ void TForm1::CheckBox37Click(TObject*) {
 
 void TForm1::Memo1Change(TObject*) {
   Memo1->SetModified(true);
+  if (Form3 != nullptr) {
+    Form3->DocumentChanged();
+  }
 }
 
 bool TForm1::QuerySaveChanges() {

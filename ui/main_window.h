@@ -34,6 +34,7 @@ class TForm1 : public vcl::TForm {
   vcl::TMenuItem* GoToWebsite1;
   vcl::TMenuItem* N3;
   vcl::TMenuItem* About1;
+  vcl::TMenuItem* CheckDocument1;
   vcl::TGroupBox* GroupBox1;
   vcl::TLabel* Label1;
   vcl::TEdit* Edit1;
@@ -63,6 +64,7 @@ class TForm1 : public vcl::TForm {
   void ReadMe1Click(vcl::TObject* Sender);
   void GoToWebsite1Click(vcl::TObject* Sender);
   void About1Click(vcl::TObject* Sender);
+  void CheckDocument1Click(vcl::TObject* Sender);
   void Button2Click(vcl::TObject* Sender);
   void Button1Click(vcl::TObject* Sender);
   void CheckBox36Click(vcl::TObject* Sender);

@@ -1,6 +1,7 @@
 #include "ui/startup.h"
 
 #include "ui/about_box.h"
+#include "ui/check_window.h"
 #include "ui/main_window.h"
 #include "ui/settings.h"
 
@@ -11,6 +12,7 @@ void StartUp(vcl::TApplication& application) {
   application.SetTitle(ApplicationTitle);
   application.CreateForm(Form1);
   application.CreateForm(Form2);
+  application.CreateForm(Form3);
 }
 
 void OpenAtStart(const text::FilePath& file) {

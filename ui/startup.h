@@ -1,7 +1,7 @@
 #pragma once
 
 // Start-up up to the event loop: the toolkit, the title, the main window, then
-// the hidden About window. The program and its start-up benchmark share it.
+// the hidden About and Check windows. The program and its start-up benchmark share it.
 
 #include "text/file_path.h"
 #include "vcl/forms.h"

@@ -25,4 +25,18 @@ void TPanel::SetBevels(TPanelBevel outer, TPanelBevel inner) {
 
 TImage::TImage(TComponent* AOwner) : TControl(AOwner, peer::MakeImage()) {}
 
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), peer_(peer::MakeTimer()) {
+  peer_->SetEvents(*this);
+}
+
+TTimer::~TTimer() = default;
+
+void TTimer::PeerTimer() {
+  RunHandler([this] {
+    if (OnTimer) {
+      OnTimer(this);
+    }
+  });
+}
+
 }  // namespace vcl

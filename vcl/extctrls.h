@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 
 #include "vcl/controls.h"
@@ -20,6 +21,27 @@ class TImage : public TControl {
   void SetPicturePng(std::span<const unsigned char> png) {
     PeerAs<peer::Image>().SetPicturePng(png);
   }
+};
+
+// A single-shot countdown. Start begins it anew each time, so a burst of
+// Starts (one per keystroke, say) ends in one OnTimer, Interval milliseconds
+// after the last. OnTimer runs from the event loop; Stop cancels.
+class TTimer : public TComponent, private peer::ControlEvents {
+ public:
+  explicit TTimer(TComponent* AOwner);
+  ~TTimer() override;
+  void SetInterval(int milliseconds) { interval_ = milliseconds; }
+  int Interval() const { return interval_; }
+  void Start() { peer_->Start(interval_); }
+  void Stop() { peer_->Stop(); }
+  bool Running() const { return peer_->Running(); }
+  TNotifyEvent OnTimer;
+
+ private:
+  void PeerTimer() override;
+
+  std::unique_ptr<peer::Timer> peer_;
+  int interval_ = 1000;
 };
 
 }  // namespace vcl

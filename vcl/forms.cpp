@@ -62,6 +62,14 @@ std::vector<TWinControl*> TForm::TabChain() const {
 }
 
 void TForm::Show() {
+  const bool wasVisible = Visible();
+  ShowOnScreen();
+  if (!wasVisible && OnShow) {
+    OnShow(this);
+  }
+}
+
+void TForm::ShowOnScreen() {
   auto& form = PeerAs<peer::Form>();
   if (!shownBefore_) {
     shownBefore_ = true;
@@ -76,6 +84,12 @@ void TForm::Show() {
       const peer::FrameRect mine = form.FrameOf(clientWidth_, clientHeight_);
       SetPosition(std::max(0, over.left + (over.width - mine.width) / 2),
                   std::max(0, over.top + (over.height - mine.height) / 2));
+    }
+    if (placement_ == TPosition::poBesideMainForm && main != nullptr && main != this) {
+      const peer::FrameRect place =
+          PlaceBeside(main->PeerAs<peer::Form>().Frame(), form.FrameOf(clientWidth_, clientHeight_),
+                      form.WorkArea());
+      SetPosition(place.left, place.top);
     }
     form.Show();
     if (activeControl_ != nullptr) {
@@ -160,6 +174,20 @@ bool TApplication::QueryEndSession() {
   bool allowed = false;
   RunHandler([&] { allowed = mainForm_ == nullptr || mainForm_->CloseQuery(); });
   return allowed;
+}
+
+peer::FrameRect PlaceBeside(const peer::FrameRect& main, const peer::FrameRect& mine,
+                            const peer::FrameRect& area) {
+  const int areaRight = area.left + area.width;
+  const int areaBottom = area.top + area.height;
+  int left = main.left + main.width;
+  if (left + mine.width > areaRight && main.left - mine.width >= area.left) {
+    left = main.left - mine.width;
+  }
+  // The title bar stays reachable: the top-left corner wins over the rest.
+  left = std::max(area.left, std::min(left, areaRight - mine.width));
+  const int top = std::max(area.top, std::min(main.top, areaBottom - mine.height));
+  return {left, top, mine.width, mine.height};
 }
 
 std::string ExceptionMessageText(std::string_view message) {

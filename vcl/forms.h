@@ -22,7 +22,9 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 using TDropFilesEvent =
     std::function<void(TObject* Sender, const std::vector<text::FilePath>& Files)>;
 
-enum class TPosition { poDesigned, poMainFormCenter };
+// poBesideMainForm: right of the main window's frame, tops level, or left of
+// it when the right has no room; never past the edges of the work area.
+enum class TPosition { poDesigned, poMainFormCenter, poBesideMainForm };
 
 struct TBorderIcons {
   bool biMinimize = true;
@@ -63,6 +65,8 @@ class TForm : public TWinControl {
   bool CloseQuery();
 
   TCloseQueryEvent OnCloseQuery;
+  // The window has just come onto the screen from hidden.
+  TNotifyEvent OnShow;
 
   // Files dragged from the desktop may be dropped on the window, and
   // OnDropFiles gets their full names, in the desktop's order.
@@ -77,6 +81,8 @@ class TForm : public TWinControl {
   void PeerFilesDropped(const std::vector<text::FilePath>& files) override;
 
  private:
+  void ShowOnScreen();
+
   int clientWidth_ = 0, clientHeight_ = 0;
   TPosition placement_ = TPosition::poDesigned;
   TBorderIcons borderIcons_;
@@ -133,6 +139,11 @@ class TApplication : public TComponent, private peer::ControlEvents {
 };
 
 extern TApplication* Application;
+
+// Where a window of frame size `mine` goes beside the frame `main`, within
+// `area` (see poBesideMainForm); only left and top are computed.
+peer::FrameRect PlaceBeside(const peer::FrameRect& main, const peer::FrameRect& mine,
+                            const peer::FrameRect& area);
 
 // The text the error box shows for a message.
 std::string ExceptionMessageText(std::string_view message);

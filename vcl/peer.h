@@ -70,6 +70,12 @@ class ControlEvents {
   // full names in the order the desktop gives them. A drag that carries
   // anything but local files is refused as it enters and never reported.
   virtual void PeerFilesDropped(const std::vector<text::FilePath>& /*files*/) {}
+  // A list box's item was chosen: double-clicked, or Enter pressed while an
+  // item is selected. A click or an arrow key only selects and reports
+  // nothing; neither does a selection made by code.
+  virtual void PeerItemChosen() {}
+  // A timer's interval has run out.
+  virtual void PeerTimer() {}
 
  protected:
   ~ControlEvents() = default;
@@ -125,6 +131,40 @@ class Memo : public Control {
   virtual void Append(std::string_view text) = 0;
   virtual bool Empty() const = 0;
   virtual bool EndsWithLineBreak() const = 0;
+  // Puts the caret at the start of a line (0 is the first; past the last
+  // line means the last), selects nothing and scrolls the line into view.
+  // The text does not change, so no change is reported.
+  virtual void SetCaretLine(int line) = 0;
+  // The line the caret is on, 0 the first.
+  virtual int CaretLine() const = 0;
+};
+
+// A list of single lines of text with at most one selected, and scroll bars
+// when they do not fit: an item wider than the list is shown whole by
+// scrolling, never cut short. Items are code page text shown as they are:
+// "&" is no access-letter mark. Setting the items selects none.
+class ListBox : public Control {
+ public:
+  virtual void SetItems(const std::vector<std::string>& items) = 0;
+  virtual int Count() const = 0;
+  virtual std::string Item(int index) const = 0;
+  // The selected item, or -1 for none.
+  virtual int ItemIndex() const = 0;
+  // Selects an item (-1: none) and scrolls it into view; reports nothing.
+  virtual void SetItemIndex(int index) = 0;
+};
+
+// A single-shot countdown. Start begins it anew, dropping one already
+// running; once the interval has passed without another Start or a Stop,
+// PeerTimer is reported once, from the event loop, never from inside Start.
+// A timer that is stopped or destroyed reports nothing more.
+class Timer {
+ public:
+  virtual ~Timer() = default;
+  virtual void SetEvents(ControlEvents& events) = 0;
+  virtual void Start(int milliseconds) = 0;
+  virtual void Stop() = 0;
+  virtual bool Running() const = 0;
 };
 
 // A click or Space toggles the box and then reports PeerClicked.
@@ -196,6 +236,9 @@ class Form : public Control {
   // The size of the outer frame this window has around a client area of the
   // given size, with its style and menu bar (left and top are 0).
   virtual FrameRect FrameOf(int clientWidth, int clientHeight) const = 0;
+  // The part of the screen windows may take (task bars and docks left out)
+  // on the screen the window is on, or will be on when shown.
+  virtual FrameRect WorkArea() const = 0;
   virtual void SetStyle(const FormStyle& style) = 0;
   virtual void SetIconPng(std::span<const unsigned char> png) = 0;
   virtual void SetMenu(MenuBar& menu) = 0;
@@ -236,6 +279,8 @@ std::unique_ptr<Control> MakeButton();
 std::unique_ptr<Image> MakeImage();
 std::unique_ptr<MenuBar> MakeMenuBar();
 std::unique_ptr<MenuItem> MakeMenuItem();
+std::unique_ptr<ListBox> MakeListBox();
+std::unique_ptr<Timer> MakeTimer();
 // The real save dialog, message boxes and shell.
 std::unique_ptr<TDesktop> MakeDesktop();
 

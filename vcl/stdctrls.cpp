@@ -66,4 +66,10 @@ void TButton::PeerClicked() {
   RunHandler([this] { Click(); });
 }
 
+TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner, peer::MakeListBox()) {}
+
+void TListBox::PeerItemChosen() {
+  RunHandler([this] { Fire(OnItemChosen, this); });
+}
+
 }  // namespace vcl

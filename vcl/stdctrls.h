@@ -1,10 +1,11 @@
 #pragma once
 
 // The standard controls: labels, inputs, the multi-line text area, check
-// boxes, group boxes and push buttons.
+// boxes, group boxes, push buttons and list boxes.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vcl/controls.h"
 
@@ -54,6 +55,10 @@ class TMemo : public TWinControl {
   void Clear() { PeerAs<peer::Memo>().SetText({}); }
   bool Empty() const { return PeerAs<peer::Memo>().Empty(); }
   bool EndsWithLineBreak() const { return PeerAs<peer::Memo>().EndsWithLineBreak(); }
+  // The caret at the start of a line (0 the first, clamped to the last),
+  // scrolled into view. The text is untouched, so OnChange does not run.
+  void SetCaretLine(int line) { PeerAs<peer::Memo>().SetCaretLine(line); }
+  int CaretLine() const { return PeerAs<peer::Memo>().CaretLine(); }
 
   bool Modified() const { return modified_; }
   void SetModified(bool modified) { modified_ = modified; }
@@ -94,6 +99,25 @@ class TButton : public TWinControl {
 
  protected:
   void PeerClicked() override;
+};
+
+// Lines of code page text, one of them selectable. A click or an arrow key
+// selects; a double click, or Enter on the selected item, chooses it and
+// runs OnItemChosen.
+class TListBox : public TWinControl {
+ public:
+  explicit TListBox(TComponent* AOwner);
+  // Replaces every item; none is selected afterwards.
+  void SetItems(const std::vector<std::string>& items) { PeerAs<peer::ListBox>().SetItems(items); }
+  int Count() const { return PeerAs<peer::ListBox>().Count(); }
+  std::string Item(int index) const { return PeerAs<peer::ListBox>().Item(index); }
+  // -1 when none is selected.
+  int ItemIndex() const { return PeerAs<peer::ListBox>().ItemIndex(); }
+  void SetItemIndex(int index) { PeerAs<peer::ListBox>().SetItemIndex(index); }
+  TNotifyEvent OnItemChosen;
+
+ protected:
+  void PeerItemChosen() override;
 };
 
 }  // namespace vcl

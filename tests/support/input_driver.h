@@ -31,6 +31,8 @@ void PrepareBackend();
 void Click(const vcl::TControl& control);
 // A left click at a point of the control, in its own 96-dpi pixels.
 void ClickAt(const vcl::TControl& control, int x, int y);
+// Two left clicks there within the double-click time.
+void DoubleClickAt(const vcl::TControl& control, int x, int y);
 void PressKey(const vcl::TControl& control, Key key, Modifiers modifiers = {});
 // The key that produces `text` on the person's keyboard layout, pressed with
 // `modifiers` held: Ctrl with a letter of a layout outside the code page, say.

@@ -93,10 +93,10 @@ std::vector<std::string> ComponentNames(const TComponent& owner) {
 
 TEST_F(WindowTest, MainWindowDeclaresItsComponentsInOrder) {
   std::vector<std::string> expected{
-      "Memo1",  "MainMenu1",    "File1",   "Help1",   "New1",    "Open1",        "Save1",
-      "N1",     "Exporttotxt1", "N2",      "Exit1",   "ReadMe1", "GoToWebsite1", "N3",
-      "About1", "GroupBox1",    "Label1",  "Edit1",   "Label2",  "Edit2",        "Label3",
-      "Edit3",  "GroupBox2",    "Button1", "Button2", "Panel1"};
+      "Memo1",  "MainMenu1",      "File1",     "Help1",   "New1",    "Open1",        "Save1",
+      "N1",     "Exporttotxt1",   "N2",        "Exit1",   "ReadMe1", "GoToWebsite1", "N3",
+      "About1", "CheckDocument1", "GroupBox1", "Label1",  "Edit1",   "Label2",       "Edit2",
+      "Label3", "Edit3",          "GroupBox2", "Button1", "Button2", "Panel1"};
   for (int i = 1; i <= 34; ++i) {
     expected.push_back("CheckBox" + std::to_string(i));
   }
@@ -202,6 +202,7 @@ TEST_F(WindowTest, MenusGetTheirAccessLettersAutomatically) {
       {Form1->Save1, "&Save"},
       {Form1->N1, "-"},
       {Form1->Exporttotxt1, "&Export To Text File"},
+      {Form1->CheckDocument1, "&Check Document"},
       {Form1->N2, "-"},
       {Form1->Exit1, "E&xit"},
       {Form1->ReadMe1, "&Read Me"},
@@ -215,7 +216,8 @@ TEST_F(WindowTest, MenusGetTheirAccessLettersAutomatically) {
   const std::vector<const TMenuItem*> file(Form1->File1->Items().begin(),
                                            Form1->File1->Items().end());
   EXPECT_EQ(file, (std::vector<const TMenuItem*>{Form1->New1, Form1->Open1, Form1->Save1, Form1->N1,
-                                                 Form1->Exporttotxt1, Form1->N2, Form1->Exit1}));
+                                                 Form1->Exporttotxt1, Form1->CheckDocument1,
+                                                 Form1->N2, Form1->Exit1}));
   const std::vector<const TMenuItem*> bar(Form1->MainMenu1->Items().begin(),
                                           Form1->MainMenu1->Items().end());
   EXPECT_EQ(bar, (std::vector<const TMenuItem*>{Form1->File1, Form1->Help1}));
@@ -232,10 +234,12 @@ TEST_F(WindowTest, StartsEmptyWithOnlyNoBotsCheckedAndAddMapFocused) {
   }
   EXPECT_FALSE(Form1->Visible());
   EXPECT_FALSE(Form2->Visible());
+  EXPECT_FALSE(Form3->Visible());
 
   Form1->Show();
   EXPECT_TRUE(Form1->Button1->Focused());
   EXPECT_FALSE(Form2->Visible());
+  EXPECT_FALSE(Form3->Visible());
 }
 
 TEST_F(WindowTest, TabStartsAtTheDocumentAndGoesFromAddMapToClear) {

@@ -20,6 +20,7 @@
 #include "tests/ui/scripted_desktop.h"
 #include "text/cp1252.h"
 #include "ui/about_box.h"
+#include "ui/check_window.h"
 #include "ui/main_window.h"
 #include "ui/settings.h"
 
@@ -71,9 +72,11 @@ class WindowTest : public ::testing::Test {
     vcl::SetDesktop(&desktop);
     vcl::Application->CreateForm(Form1);
     vcl::Application->CreateForm(Form2);
+    vcl::Application->CreateForm(Form3);
   }
 
   void TearDown() override {
+    delete Form3;
     delete Form2;
     delete Form1;
     Form1 = nullptr;

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/event_loop.h"
 #include "tests/support/input_driver.h"
 #include "tests/ui/scripted_desktop.h"
 #include "vcl/dialogs.h"
+#include "vcl/extctrls.h"
 #include "vcl/forms.h"
 #include "vcl/stdctrls.h"
 
@@ -212,6 +214,153 @@ TEST_F(LayerTest, MemoTellsWhereItsTextEnds) {
   }
 }
 
+TEST_F(LayerTest, MemoPutsTheCaretOnALineWithoutChangingTheText) {
+  struct Case {
+    int line;
+    int caretLine;
+  };
+  auto* memo = Add<TMemo>(10, 10, 200, 100);
+  std::string text;
+  for (int i = 0; i < 200; ++i) {
+    text += "line " + std::to_string(i) + "\r\n";
+  }
+  memo->SetText(text);  // 201 lines, the last one empty
+  int changes = 0;
+  memo->OnChange = [&](TObject*) { ++changes; };
+  for (const Case& c :
+       {Case{0, 0}, Case{150, 150}, Case{3, 3}, Case{200, 200}, Case{5000, 200}, Case{-4, 0}}) {
+    memo->SetCaretLine(c.line);
+    EXPECT_EQ(memo->CaretLine(), c.caretLine) << c.line;
+  }
+  // The caret sits at the start of the line: typing goes in there.
+  memo->SetCaretLine(2);
+  Type(*memo, u"x");
+  EXPECT_EQ(memo->Text().substr(16, 8), "xline 2\r");
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(LayerTest, ListBoxChoosesByDoubleClickOrEnterAndSelectsByClick) {
+  auto* list = Add<TListBox>(10, 10, 200, 120);
+  list->SetItems({"first", "second", "third"});
+  std::vector<int> chosen;
+  list->OnItemChosen = [&](TObject* sender) {
+    EXPECT_EQ(sender, list);
+    chosen.push_back(list->ItemIndex());
+  };
+  EXPECT_EQ(list->ItemIndex(), -1);
+
+  testing_support::ClickAt(*list, 20, 4);
+  EXPECT_EQ(list->ItemIndex(), 0);
+  EXPECT_TRUE(chosen.empty());  // a click only selects
+
+  testing_support::DoubleClickAt(*list, 20, 4);
+  EXPECT_EQ(chosen, (std::vector<int>{0}));
+
+  list->SetItemIndex(2);  // from code: selects, chooses nothing
+  EXPECT_EQ(chosen.size(), 1u);
+  PressKey(*list, Key::Return);
+  PressKey(*list, Key::KeypadEnter);
+  EXPECT_EQ(chosen, (std::vector<int>{0, 2, 2}));
+
+  // With nothing selected Enter has nothing to choose.
+  list->SetItemIndex(-1);
+  PressKey(*list, Key::Return);
+  EXPECT_EQ(chosen.size(), 3u);
+}
+
+TEST_F(LayerTest, ListBoxItemsAreCodePageTextShownAsTheyAre) {
+  auto* list = Add<TListBox>(10, 10, 200, 60);
+  // "&" is no access letter; a high byte is a code page character.
+  const std::vector<std::string> items{"Line 3: \"A&B\"", "caf\xE9 \x80", ""};
+  list->SetItems(items);
+  ASSERT_EQ(list->Count(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(list->Item(i), items[std::size_t(i)]);
+  }
+  // More items than fit: the one selected from code is scrolled into view
+  // and can be chosen with the keyboard.
+  std::vector<std::string> many;
+  for (int i = 0; i < 100; ++i) {
+    many.push_back("item " + std::to_string(i));
+  }
+  list->SetItems(many);
+  EXPECT_EQ(list->ItemIndex(), -1);
+  list->SetItemIndex(90);
+  int chosen = -1;
+  list->OnItemChosen = [&](TObject*) { chosen = list->ItemIndex(); };
+  PressKey(*list, Key::Return);
+  EXPECT_EQ(chosen, 90);
+  // New items drop the selection.
+  list->SetItems({"one"});
+  EXPECT_EQ(list->Count(), 1);
+  EXPECT_EQ(list->ItemIndex(), -1);
+}
+
+TEST_F(LayerTest, ListBoxMadeBeforeItsWindowIsShownKeepsItsItems) {
+  std::unique_ptr<TForm> window(new TForm(Application));
+  window->SetClientSize(200, 100);
+  auto* list = AddTo<TListBox>(*window, 0, 0, 200, 100);
+  list->SetItems({"a", "b"});
+  list->SetItemIndex(1);
+  window->Show();
+  EXPECT_EQ(list->Count(), 2);
+  EXPECT_EQ(list->Item(1), "b");
+  EXPECT_EQ(list->ItemIndex(), 1);
+}
+
+TEST_F(LayerTest, ATimerFiresOnceAfterTheLastOfItsStarts) {
+  auto* timer = new TTimer(form);
+  timer->SetInterval(30);
+  int fired = 0;
+  timer->OnTimer = [&](TObject* sender) {
+    EXPECT_EQ(sender, timer);
+    ++fired;
+  };
+  for (int i = 0; i < 5; ++i) {
+    timer->Start();
+  }
+  EXPECT_TRUE(timer->Running());
+  EXPECT_EQ(fired, 0);  // never from inside Start
+  ASSERT_TRUE(testing_support::ProcessEventsUntil([&] { return fired > 0; }));
+  EXPECT_FALSE(timer->Running());
+  testing_support::ProcessEventsFor(std::chrono::milliseconds(150));
+  EXPECT_EQ(fired, 1);
+
+  // Started again from its own handler, it fires again.
+  timer->OnTimer = [&](TObject*) {
+    if (++fired < 4) {
+      timer->Start();
+    }
+  };
+  timer->Start();
+  ASSERT_TRUE(testing_support::ProcessEventsUntil([&] { return fired == 4; }));
+}
+
+TEST_F(LayerTest, AStoppedOrDestroyedTimerFiresNoMore) {
+  int fired = 0;
+  auto* stopped = new TTimer(form);
+  auto* destroyed = new TTimer(form);
+  for (TTimer* timer : {stopped, destroyed}) {
+    timer->SetInterval(10);
+    timer->OnTimer = [&](TObject*) { ++fired; };
+    timer->Start();
+  }
+  stopped->Stop();
+  EXPECT_FALSE(stopped->Running());
+  delete destroyed;
+  testing_support::ProcessEventsFor(std::chrono::milliseconds(150));
+  EXPECT_EQ(fired, 0);
+}
+
+TEST_F(LayerTest, AnErrorInATimerHandlerIsReportedAndGoesNoFurther) {
+  auto* timer = new TTimer(form);
+  timer->SetInterval(0);
+  timer->OnTimer = [](TObject*) { throw std::runtime_error("Timer went wrong"); };
+  timer->Start();
+  ASSERT_TRUE(testing_support::ProcessEventsUntil([&] { return !desktop.messages.empty(); }));
+  EXPECT_EQ(desktop.messages[0].text, "Timer went wrong.");
+}
+
 TEST_F(LayerTest, AnErrorInAHandlerIsReportedAndGoesNoFurther) {
   auto* button = Add<TButton>(10, 10, 80, 25);
   button->OnClick = [](TObject*) { throw std::runtime_error("Stream write error"); };
@@ -233,6 +382,31 @@ TEST_F(LayerTest, TheNextWindowMadeAfterTheMainOneIsDestroyedIsTheMainWindow) {
   Application->CreateForm(next);
   EXPECT_EQ(Application->MainForm(), next);
   delete next;
+}
+
+TEST(PlaceBeside, RightOfTheMainWindowElseLeftAndAlwaysOnTheWorkArea) {
+  struct Case {
+    const char* name;
+    peer::FrameRect main;
+    peer::FrameRect area;
+    int left, top;
+  };
+  const peer::FrameRect mine{0, 0, 370, 280};
+  const peer::FrameRect screen{0, 0, 1024, 768};
+  for (const Case& c : {
+           Case{"room on the right", {10, 20, 600, 400}, screen, 610, 20},
+           Case{"room on the left only", {400, 20, 600, 400}, screen, 30, 20},
+           Case{"room on neither side", {100, 50, 700, 420}, screen, 654, 50},
+           Case{"main window low down", {10, 600, 600, 400}, screen, 610, 488},
+           Case{"main window above the top", {10, -30, 600, 400}, screen, 610, 0},
+           Case{"task bar on the left", {-500, 10, 600, 400}, {60, 0, 964, 768}, 100, 10},
+           Case{"main window off the left", {-900, 10, 600, 400}, {60, 0, 964, 768}, 60, 10},
+           Case{"work area smaller than the window", {0, 0, 200, 100}, {0, 0, 300, 200}, 0, 0},
+       }) {
+    const peer::FrameRect place = PlaceBeside(c.main, mine, c.area);
+    EXPECT_EQ(place.left, c.left) << c.name;
+    EXPECT_EQ(place.top, c.top) << c.name;
+  }
 }
 
 TEST(ExceptionMessageText, AddsOnePeriodAfterACharacterAboveThePeriod) {

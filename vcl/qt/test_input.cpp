@@ -103,8 +103,11 @@ void Click(const vcl::TControl& control) {
   QTest::mouseClick(WidgetOf(control), Qt::LeftButton);
 }
 
-void ClickAt(const vcl::TControl& control, int x, int y) {
-  // The click lands on whatever is on top at that spot, as a person's does.
+namespace {
+
+// The click lands on whatever is on top at that spot, as a person's does.
+template <typename Clicker>
+void ClickOnTop(const vcl::TControl& control, int x, int y, Clicker click) {
   QWidget* widget = WidgetOf(control);
   QWidget* window = widget->window();
   const QPoint spot = widget->mapTo(window, QPoint(x, y));
@@ -112,7 +115,23 @@ void ClickAt(const vcl::TControl& control, int x, int y) {
   if (target == nullptr) {
     target = window;
   }
-  QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, spot));
+  click(target, target->mapFrom(window, spot));
+}
+
+}  // namespace
+
+void ClickAt(const vcl::TControl& control, int x, int y) {
+  ClickOnTop(control, x, y,
+             [](QWidget* target, QPoint at) { QTest::mouseClick(target, Qt::LeftButton, {}, at); });
+}
+
+void DoubleClickAt(const vcl::TControl& control, int x, int y) {
+  // A person's double click is a click, then a second press that the system
+  // reports as a double click; the toolkit's test event is that second half.
+  ClickOnTop(control, x, y, [](QWidget* target, QPoint at) {
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+  });
 }
 
 void PressKey(const vcl::TControl& control, Key key, Modifiers modifiers) {

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,10 +24,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QValidator>
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <optional>
@@ -417,6 +420,78 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     const QTextDocument* doc = Q()->document();
     return doc->blockCount() > 1 && doc->lastBlock().length() == 1;
   }
+  // Every line is a block of its own: the area never wraps.
+  void SetCaretLine(int line) override {
+    const QTextDocument* doc = Q()->document();
+    QTextBlock block = doc->findBlockByNumber(std::max(0, line));
+    if (!block.isValid()) {
+      block = doc->lastBlock();
+    }
+    QTextCursor caret(block);
+    Q()->setTextCursor(caret);
+    Q()->ensureCursorVisible();
+  }
+  int CaretLine() const override { return Q()->textCursor().blockNumber(); }
+};
+
+// Enter chooses the selected item. The toolkit's own "activated" signal is
+// not used: depending on the style it also follows a single click.
+class ChoosingList final : public QListWidget {
+ public:
+  std::function<void()> chosen;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      if (currentRow() >= 0 && currentItem()->isSelected() && chosen) {
+        chosen();
+      }
+      event->accept();
+      return;
+    }
+    QListWidget::keyPressEvent(event);
+  }
+};
+
+class QtListBox final : public QtControl<peer::ListBox, ChoosingList> {
+ public:
+  QtListBox() {
+    Q()->setSelectionMode(QAbstractItemView::SingleSelection);
+    Q()->setTextElideMode(Qt::ElideNone);
+    Q()->setUniformItemSizes(true);
+    Q()->chosen = [this] { Events().PeerItemChosen(); };
+    QObject::connect(Q(), &QListWidget::itemDoubleClicked,
+                     [this](QListWidgetItem*) { Events().PeerItemChosen(); });
+  }
+  void SetItems(const std::vector<std::string>& items) override {
+    QStringList texts;
+    texts.reserve(qsizetype(items.size()));
+    for (const std::string& item : items) {
+      texts.push_back(FromBytes(item));
+    }
+    Q()->clear();
+    Q()->addItems(texts);
+    Q()->setCurrentRow(-1);
+  }
+  int Count() const override { return Q()->count(); }
+  std::string Item(int index) const override {
+    const QListWidgetItem* item = Q()->item(index);
+    return item != nullptr ? ToBytes(item->text()) : std::string();
+  }
+  int ItemIndex() const override {
+    const QListWidgetItem* item = Q()->currentItem();
+    return item != nullptr && item->isSelected() ? Q()->currentRow() : -1;
+  }
+  void SetItemIndex(int index) override {
+    if (index < 0 || index >= Q()->count()) {
+      Q()->setCurrentRow(-1);
+      Q()->clearSelection();
+      return;
+    }
+    Q()->setCurrentRow(index);
+    Q()->scrollToItem(Q()->item(index));
+  }
 };
 
 // A top-level window: a menu bar above a client area of fixed size.
@@ -476,6 +551,17 @@ class QtForm final : public QtControl<peer::Form, Window> {
     const int menuHeight = menu != nullptr ? menu->sizeHint().height() : 0;
     return {0, 0, clientWidth + margins.left() + margins.right(),
             clientHeight + menuHeight + margins.top() + margins.bottom()};
+  }
+  peer::FrameRect WorkArea() const override {
+    const QScreen* screen = Q()->screen();
+    if (screen == nullptr) {
+      screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+      return {0, 0, 0, 0};
+    }
+    const QRect area = screen->availableGeometry();
+    return {area.x(), area.y(), area.width(), area.height()};
   }
   void SetStyle(const peer::FormStyle& style) override {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -637,6 +723,9 @@ std::unique_ptr<MenuBar> MakeMenuBar() {
 }
 std::unique_ptr<MenuItem> MakeMenuItem() {
   return std::make_unique<qt::QtMenuItem>();
+}
+std::unique_ptr<ListBox> MakeListBox() {
+  return std::make_unique<qt::QtListBox>();
 }
 
 }  // namespace vcl::peer

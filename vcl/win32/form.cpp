@@ -140,6 +140,19 @@ peer::FrameRect Win32Form::FrameOf(int clientWidth, int clientHeight) const {
   return {0, 0, Unscale(frame.right - frame.left, dpi), Unscale(frame.bottom - frame.top, dpi)};
 }
 
+peer::FrameRect Win32Form::WorkArea() const {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  const HMONITOR monitor = MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST);
+  if (monitor == nullptr || !GetMonitorInfoW(monitor, &info)) {
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &info.rcWork, 0);
+  }
+  const RECT& work = info.rcWork;
+  const UINT dpi = DpiOf(hwnd_);
+  return {Unscale(work.left, dpi), Unscale(work.top, dpi), Unscale(work.right - work.left, dpi),
+          Unscale(work.bottom - work.top, dpi)};
+}
+
 void Win32Form::SetStyle(const peer::FormStyle& style) {
   style_ = style;
   if (settled_) {

@@ -135,7 +135,11 @@ std::u16string ToU16(std::wstring_view text) {
 
 void PrepareBackend() {}
 
-void ClickAt(const vcl::TControl& control, int x, int y) {
+namespace {
+
+// `count` left clicks at a point of the control, sent together so that two
+// make a double click.
+void ClickTimes(const vcl::TControl& control, int x, int y, int count) {
   const HWND hwnd = HwndOf(control);
   const HWND root = GetAncestor(hwnd, GA_ROOT);
   if (GetForegroundWindow() != root) {
@@ -159,18 +163,30 @@ void ClickAt(const vcl::TControl& control, int x, int y) {
   // Absolute mouse positions run from 0 to 65535 across the primary screen.
   const int width = GetSystemMetrics(SM_CXSCREEN);
   const int height = GetSystemMetrics(SM_CYSCREEN);
-  std::vector<INPUT> inputs(3);
+  std::vector<INPUT> inputs(1 + 2 * std::size_t(count));
   for (INPUT& input : inputs) {
     input.type = INPUT_MOUSE;
     input.mi.dx = LONG((at.x * 65535 + width / 2) / (width - 1));
     input.mi.dy = LONG((at.y * 65535 + height / 2) / (height - 1));
   }
   inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  for (std::size_t i = 1; i < inputs.size(); ++i) {
+    inputs[i].mi.dwFlags = (i % 2 == 1 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP) |
+                           MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  }
   Send(inputs);
   lastAt = at;
   lastTime = GetTickCount();
+}
+
+}  // namespace
+
+void ClickAt(const vcl::TControl& control, int x, int y) {
+  ClickTimes(control, x, y, 1);
+}
+
+void DoubleClickAt(const vcl::TControl& control, int x, int y) {
+  ClickTimes(control, x, y, 2);
 }
 
 void Click(const vcl::TControl& control) {

@@ -74,6 +74,7 @@ class Win32Form final : public peer::Form, public Win32Peer {
   void SetPosition(int left, int top) override;
   peer::FrameRect Frame() const override;
   peer::FrameRect FrameOf(int clientWidth, int clientHeight) const override;
+  peer::FrameRect WorkArea() const override;
   void SetStyle(const peer::FormStyle& style) override;
   void SetIconPng(std::span<const unsigned char> png) override;
   void SetMenu(peer::MenuBar& menu) override;

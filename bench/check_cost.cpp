@@ -1,0 +1,109 @@
+// What the open Check window adds to a keystroke on a large document, on the
+// real windows of the form layer's own backend, and what one check of that
+// document costs once typing has paused.
+//
+//   check_cost SIZE_MB ROUNDS
+//
+// The main window holds SIZE_MB of arena entries. Each round types a batch
+// of characters at the end of the document with the Check window hidden,
+// then a batch with it shown, delivering the messages each key leaves, and
+// times both on the wall clock. Prints the medians per keystroke, the median
+// of the per-round ratios, and the median time of one whole check:
+//   "size_mb=<n> key_hidden_us=<us> key_shown_us=<us> ratio=<r> check_ms=<ms>"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "vcl/win32/win32.h"
+#else
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "vcl/qt/widgets.h"
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "bench/arena_documents.h"
+#include "ui/about_box.h"
+#include "ui/check_window.h"
+#include "ui/main_window.h"
+#include "ui/settings.h"
+
+namespace {
+
+constexpr int kKeysPerBatch = 50;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double MicrosecondsOf(const std::function<void()>& action) {
+  const auto start = std::chrono::steady_clock::now();
+  action();
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// One character typed into the document, as the key's message delivers it.
+void TypeOne(const vcl::TMemo& memo) {
+#ifdef _WIN32
+  SendMessageW(vcl::win32::HwndOf(&memo.Peer()), WM_CHAR, L'x', 1);
+#else
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  QApplication::sendEvent(vcl::qt::WidgetOf(&memo.Peer()), &press);
+#endif
+}
+
+// Microseconds per keystroke over one batch, the messages each leaves included.
+double Keystroke(const vcl::TMemo& memo) {
+  vcl::Application->ProcessMessages();
+  return MicrosecondsOf([&] {
+           for (int i = 0; i < kKeysPerBatch; ++i) {
+             TypeOne(memo);
+             vcl::Application->ProcessMessages();
+           }
+         }) /
+         kKeysPerBatch;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifndef _WIN32
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#endif
+  const double megabytes = argc > 1 ? std::atof(argv[1]) : 50;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
+
+  vcl::TApplication application;
+  application.Initialize();
+  application.SetTitle(ui::ApplicationTitle);
+  application.CreateForm(Form1);
+  application.CreateForm(Form2);
+  application.CreateForm(Form3);
+  bench::FillIn(*Form1, bench::MakeDocument(megabytes));
+  Form1->Memo1->SetCaretLine(1 << 30);  // typing goes at the end, on the last line
+
+  std::vector<double> hidden, shown, ratio, check;
+  for (int round = 0; round < rounds; ++round) {
+    Form3->Hide();
+    const double h = Keystroke(*Form1->Memo1);
+    Form3->Show();  // checks at once, untimed here
+    const double s = Keystroke(*Form1->Memo1);
+    hidden.push_back(h);
+    shown.push_back(s);
+    ratio.push_back(s / h);
+    check.push_back(MicrosecondsOf([] { Form3->CheckDocument(); }) / 1e3);
+  }
+  std::printf("size_mb=%g key_hidden_us=%.1f key_shown_us=%.1f ratio=%.3f check_ms=%.1f\n",
+              megabytes, Median(hidden), Median(shown), Median(ratio), Median(check));
+  return 0;
+}
