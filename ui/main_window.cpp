@@ -290,7 +290,7 @@ void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
   if (!Document().Modified()) {
     return;
   }
-  switch (MessageDlg("Save Changes?", "Confirm")) {
+  switch (MessageDlg("Save Changes?", "Confirm", this)) {
     case TModalResult::mrYes:
       Save1Click(this);
       // A cancelled dialog saved nothing: keep the window and the work, as

@@ -21,8 +21,28 @@ void SetDesktop(TDesktop* desktop) {
   scripted = desktop;
 }
 
+text::FilePath SaveDialogFolder() {
+  TDesktop& desktop = Desktop();
+  std::optional<text::FilePath> current = desktop.ShowableCurrentFolder();
+  if (!current) {
+    return {};
+  }
+  if (!desktop.CanWriteIn(*current)) {
+    // Without a documents folder the current one stays, and a write there
+    // fails with the usual message.
+    text::FilePath documents = desktop.DocumentsFolder();
+    return documents.empty() ? *current : documents;
+  }
+  return *current;
+}
+
 bool TSaveDialog::Execute() {
-  std::optional<text::FilePath> chosen = Desktop().ExecuteSaveDialog(fileName_);
+  TForm* owner = FormOf(this);
+  std::optional<text::FilePath> chosen;
+  {
+    const TWaitScope waiting(owner);
+    chosen = Desktop().ExecuteSaveDialog({fileName_, SaveDialogFolder(), owner});
+  }
   if (!chosen) {
     return false;
   }
@@ -33,9 +53,17 @@ bool TSaveDialog::Execute() {
   return true;
 }
 
-TModalResult MessageDlg(std::string_view text, std::string_view caption) {
-  return Desktop().ShowMessageBox({std::string(text), std::string(caption),
-                                   TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNoCancel});
+TModalResult ShowMessageBox(const MessageRequest& request) {
+  const TWaitScope waiting(request.owner);
+  return Desktop().ShowMessageBox(request);
+}
+
+TModalResult MessageDlg(std::string_view text, std::string_view caption, TForm* owner) {
+  if (owner == nullptr && Application != nullptr) {
+    owner = Application->ActiveForm();
+  }
+  return ShowMessageBox({std::string(text), std::string(caption), TMsgDlgType::mtConfirmation,
+                         TMsgDlgButtons::mbYesNoCancel, owner});
 }
 
 }  // namespace vcl

@@ -11,6 +11,7 @@
 
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
+#include "vcl/win32/desktop.h"
 #include "vcl/win32/text.h"
 #include "vcl/win32/win32.h"
 #include "vcl/win32/win32_form.h"
@@ -90,18 +91,28 @@ HWND Owner() {
   return FormOf(active) != nullptr ? active : nullptr;
 }
 
+// The window of a form that a dialog is to belong to, when it is on the screen.
+HWND WindowOf(TForm* form) {
+  const HWND window = form != nullptr ? HwndOf(&form->Peer()) : nullptr;
+  return window != nullptr && IsWindowVisible(window) ? window : nullptr;
+}
+
 class Win32Desktop final : public TDesktop {
  public:
-  std::optional<text::FilePath> ExecuteSaveDialog(const text::FilePath& offered) override {
+  std::optional<text::FilePath> ExecuteSaveDialog(const SaveRequest& request) override {
     // Room for the longest path the system takes.
     std::vector<wchar_t> name(32768, L'\0');
-    const std::wstring& start = offered.native();
+    const std::wstring& start = request.offered.native();
     std::copy_n(start.begin(), std::min(start.size(), name.size() - 1), name.begin());
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = Owner();
+    // The owner is disabled while the dialog is up, which opens over it.
+    dialog.hwndOwner = WindowOf(request.owner);
     dialog.lpstrFile = name.data();
     dialog.nMaxFile = DWORD(name.size());
+    if (!request.folder.empty()) {
+      dialog.lpstrInitialDir = request.folder.c_str();
+    }
     // Nothing else is set: no title, filter or default extension, no question
     // before overwriting, and the current folder follows the accepted file.
     dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING;
@@ -134,10 +145,12 @@ class Win32Desktop final : public TDesktop {
         flags |= MB_YESNOCANCEL | MB_DEFBUTTON1;
         break;
     }
-    // Without an owner the box stands centred on the screen; task-modal keeps
-    // every window of ours waiting for the answer.
-    const int answer = MessageBoxW(nullptr, Wide(request.text).c_str(),
-                                   Wide(request.caption).c_str(), flags | MB_TASKMODAL);
+    // The owner is disabled while the box is up and active again after it,
+    // with its focus; without one, task-modal keeps every window of ours waiting.
+    const HWND owner = WindowOf(request.owner);
+    const int answer =
+        ShowCentredMessageBox(owner, Wide(request.text), Wide(request.caption),
+                              flags | (owner != nullptr ? MB_APPLMODAL : MB_TASKMODAL));
     switch (answer) {
       case IDYES:
         return TModalResult::mrYes;
@@ -160,6 +173,14 @@ class Win32Desktop final : public TDesktop {
     if (shellExecute != nullptr) {
       shellExecute(window, L"open", Wide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     }
+  }
+
+  std::optional<text::FilePath> ShowableCurrentFolder() override { return CurrentFolder(); }
+
+  bool CanWriteIn(const text::FilePath& folder) override { return CanMakeFileIn(folder); }
+
+  text::FilePath DocumentsFolder() override {
+    return PersonalDocuments().value_or(text::FilePath());
   }
 };
 
