@@ -246,7 +246,7 @@ TEST_F(SystemDialogs, TheSaveDialogBelongsToTheWindowAndOpensInDocumentsWhereNot
     return s;
   };
   const std::wstring chosen = Form1->SaveDialog1->FileName().native();
-  EXPECT_EQ(lower(chosen), lower(fs::path(documents.native()) / name).wstring()));
+  EXPECT_EQ(lower(chosen), lower((fs::path(documents.native()) / name).wstring()));
 }
 
 }  // namespace
