@@ -333,7 +333,7 @@ bool TForm1::QuerySaveChanges() {
   if (!Document().Modified()) {
     return true;
   }
-  switch (MessageDlg("Save Changes?", "Confirm")) {
+  switch (MessageDlg("Save Changes?", "Confirm", this)) {
     case TModalResult::mrYes:
       Save1Click(this);
       // A cancelled dialog saved nothing: keep the work, as Cancel does. A

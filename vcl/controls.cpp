@@ -109,13 +109,13 @@ int TWinControl::TabOrder() const {
   return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
 }
 
-void RunHandler(const std::function<void()>& handler) {
+void RunHandler(const std::function<void()>& handler, const TComponent* source) {
   try {
     handler();
   } catch (const std::exception& error) {
-    Application->ShowException(error);
+    Application->ShowException(error, FormOf(source));
   } catch (...) {
-    Application->ShowException(std::runtime_error("Unexpected error"));
+    Application->ShowException(std::runtime_error("Unexpected error"), FormOf(source));
   }
 }
 

@@ -120,7 +120,8 @@ class TWinControl : public TControl {
 };
 
 // Runs a person's handler; an exception that escapes it is reported by the
-// application and goes no further, so the event loop never sees one.
-void RunHandler(const std::function<void()>& handler);
+// application, in a box that belongs to the window of `source` when given,
+// and goes no further, so the event loop never sees one.
+void RunHandler(const std::function<void()>& handler, const TComponent* source = nullptr);
 
 }  // namespace vcl

@@ -21,7 +21,28 @@ void SetDesktop(TDesktop* desktop) {
   scripted = desktop;
 }
 
-bool TFileDialog::Accept(std::optional<text::FilePath> chosen) {
+text::FilePath FileDialogFolder() {
+  TDesktop& desktop = Desktop();
+  std::optional<text::FilePath> current = desktop.ShowableCurrentFolder();
+  if (!current) {
+    return {};
+  }
+  if (!desktop.CanWriteIn(*current)) {
+    // Without a documents folder the current one stays, and a write there
+    // fails with the usual message.
+    text::FilePath documents = desktop.DocumentsFolder();
+    return documents.empty() ? *current : documents;
+  }
+  return *current;
+}
+
+bool TFileDialog::Run(Show show, std::span<const TFileFilter> filters) {
+  TForm* owner = FormOf(this);
+  std::optional<text::FilePath> chosen;
+  {
+    const TWaitScope waiting(owner);
+    chosen = (Desktop().*show)({fileName_, FileDialogFolder(), owner, filters});
+  }
   if (!chosen) {
     return false;
   }
@@ -33,16 +54,24 @@ bool TFileDialog::Accept(std::optional<text::FilePath> chosen) {
 }
 
 bool TSaveDialog::Execute() {
-  return Accept(Desktop().ExecuteSaveDialog(FileName()));
+  return Run(&TDesktop::ExecuteSaveDialog, {});
 }
 
 bool TOpenDialog::Execute() {
-  return Accept(Desktop().ExecuteOpenDialog(Filters));
+  return Run(&TDesktop::ExecuteOpenDialog, Filters);
 }
 
-TModalResult MessageDlg(std::string_view text, std::string_view caption) {
-  return Desktop().ShowMessageBox({std::string(text), std::string(caption),
-                                   TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNoCancel});
+TModalResult ShowMessageBox(const MessageRequest& request) {
+  const TWaitScope waiting(request.owner);
+  return Desktop().ShowMessageBox(request);
+}
+
+TModalResult MessageDlg(std::string_view text, std::string_view caption, TForm* owner) {
+  if (owner == nullptr && Application != nullptr) {
+    owner = Application->ActiveForm();
+  }
+  return ShowMessageBox({std::string(text), std::string(caption), TMsgDlgType::mtConfirmation,
+                         TMsgDlgButtons::mbYesNoCancel, owner});
 }
 
 }  // namespace vcl

@@ -34,32 +34,64 @@ struct MessageRequest {
   std::string caption;
   TMsgDlgType type;
   TMsgDlgButtons buttons;
+  // The window the box belongs to: it is disabled while the box is up and
+  // active again after. nullptr: none of ours is shown.
+  TForm* owner = nullptr;
+};
+
+struct FileDialogRequest {
+  // The name offered (empty: nothing).
+  text::FilePath offered;
+  // The folder the dialog opens in. Empty: the current folder, which has no
+  // name the dialog can show; the desktop shows it by its own means, and a
+  // name accepted there comes back relative to it.
+  text::FilePath folder;
+  // The window the dialog belongs to and opens over; it is disabled while
+  // the dialog is up.
+  TForm* owner = nullptr;
+  // The open dialog's list of file types.
+  std::span<const TFileFilter> filters;
 };
 
 class TDesktop {
  public:
   virtual ~TDesktop() = default;
-  // Asks for a file name to save to, offering `offered` (empty: nothing).
-  // Returns the accepted full path, or nothing when the person cancels.
-  virtual std::optional<text::FilePath> ExecuteSaveDialog(const text::FilePath& offered) = 0;
+  // Asks for a file name to save to. Returns the accepted path, or nothing
+  // when the person cancels.
+  virtual std::optional<text::FilePath> ExecuteSaveDialog(const FileDialogRequest& request) = 0;
   // Asks for an existing file to open, showing the files that match the
-  // first filter (the person may pick another). It opens where the save
-  // dialog would. Returns the accepted full path, or nothing when cancelled.
-  virtual std::optional<text::FilePath> ExecuteOpenDialog(std::span<const TFileFilter> filters) = 0;
-  // A modal box centred on the screen. Escape or closing it answers Cancel
-  // (OK for a box that has no Cancel).
+  // request's first filter (the person may pick another). Returns the
+  // accepted path, or nothing when the person cancels.
+  virtual std::optional<text::FilePath> ExecuteOpenDialog(const FileDialogRequest& request) = 0;
+  // A modal box centred on the screen, never wider than the screen's work
+  // area. Escape or closing it answers Cancel (OK for a box that has no Cancel).
   virtual TModalResult ShowMessageBox(const MessageRequest& request) = 0;
   // Asks the desktop to open a file (relative names are taken from the
   // current directory) or an address. What happens then is the desktop's affair.
   virtual void ShellOpen(const std::string& target, TForm* owner) = 0;
+
+  // What the save dialog's first folder depends on: the current folder by a
+  // name the dialog can show (nothing when it has none: deleted, longer than
+  // the system's paths, or a name not valid in the file system's encoding);
+  // whether the person can make a file in a folder; and the person's own
+  // folder for documents (home on Linux, Documents on Windows).
+  virtual std::optional<text::FilePath> ShowableCurrentFolder() = 0;
+  virtual bool CanWriteIn(const text::FilePath& folder) = 0;
+  virtual text::FilePath DocumentsFolder() = 0;
 };
 
 // The desktop in use. SetDesktop(nullptr) puts the real one back.
 TDesktop& Desktop();
 void SetDesktop(TDesktop* desktop);
 
+// Where the file dialogs open: the current folder, unless the person cannot
+// write there (a program started from its install folder), when it is their
+// documents folder; empty when the current folder has no name to show.
+text::FilePath FileDialogFolder();
+
 // What the file dialogs share: the name last accepted, and, like the
-// system's own dialogs, the accepted file's folder made the current directory.
+// system's own dialogs, the accepted file's folder made the current
+// directory. A dialog belongs to the form that owns it.
 class TFileDialog : public TComponent {
  public:
   using TComponent::TComponent;
@@ -67,8 +99,10 @@ class TFileDialog : public TComponent {
   void SetFileName(const text::FilePath& name) { fileName_ = name; }
 
  protected:
-  // Takes the desktop's answer; false when the person cancelled.
-  bool Accept(std::optional<text::FilePath> chosen);
+  using Show = std::optional<text::FilePath> (TDesktop::*)(const FileDialogRequest&);
+  // Shows the desktop's dialog for the form this one belongs to, which waits
+  // on it; false when the person cancelled.
+  bool Run(Show show, std::span<const TFileFilter> filters);
 
  private:
   text::FilePath fileName_;
@@ -89,7 +123,12 @@ class TOpenDialog : public TFileDialog {
   std::vector<TFileFilter> Filters;
 };
 
-// The confirmation box that Yes/No/Cancel questions use.
-TModalResult MessageDlg(std::string_view text, std::string_view caption);
+// Shows a box of the desktop's for the owner in the request, which waits on
+// it (TWaitScope).
+TModalResult ShowMessageBox(const MessageRequest& request);
+
+// The confirmation box that Yes/No/Cancel questions use. It belongs to
+// `owner`, or when that is nullptr, to the active window of ours.
+TModalResult MessageDlg(std::string_view text, std::string_view caption, TForm* owner = nullptr);
 
 }  // namespace vcl

@@ -61,6 +61,15 @@ std::vector<TWinControl*> TForm::TabChain() const {
   return chain;
 }
 
+TWinControl* TForm::FocusedControl() const {
+  for (TWinControl* control : TabChain()) {
+    if (control->Focused()) {
+      return control;
+    }
+  }
+  return nullptr;
+}
+
 void TForm::Show() {
   const bool wasVisible = Visible();
   ShowOnScreen();
@@ -120,15 +129,68 @@ bool TForm::Close() {
 }
 
 bool TForm::PeerCloseRequested() {
+  // A close while a dialog of ours is up would take the window from under
+  // the code still waiting on the dialog's answer.
+  if (Waiting()) {
+    return false;
+  }
   bool closed = false;
-  RunHandler([&] { closed = Close(); });
+  RunHandler([&] { closed = Close(); }, this);
   return closed;
 }
 
 void TForm::PeerFilesDropped(const std::vector<text::FilePath>& files) {
   if (OnDropFiles && !files.empty()) {
-    RunHandler([&] { OnDropFiles(this, files); });
+    // A drop is a command like any other: none while a dialog of ours is up.
+    RunCommand(*this, [&] { OnDropFiles(this, files); });
   }
+}
+
+TWaitScope::TWaitScope(TForm* form) : form_(form) {
+  if (form_ == nullptr) {
+    return;
+  }
+  ++form_->waitingOn_;
+  wasActive_ = form_->Visible() && form_->Focused();
+  focused_ = form_->FocusedControl();
+}
+
+TWaitScope::~TWaitScope() {
+  if (form_ == nullptr) {
+    return;
+  }
+  --form_->waitingOn_;
+  if (!wasActive_ || !form_->Visible()) {
+    return;
+  }
+  if (!form_->Focused()) {
+    form_->Show();
+  }
+  if (focused_ != nullptr && !focused_->Focused()) {
+    focused_->SetFocus();
+  }
+}
+
+TForm* FormOf(const TComponent* component) {
+  if (const auto* control = dynamic_cast<const TControl*>(component)) {
+    while (control->Parent() != nullptr) {
+      control = control->Parent();
+    }
+    component = control;
+  }
+  for (; component != nullptr; component = component->Owner()) {
+    if (auto* form = dynamic_cast<TForm*>(const_cast<TComponent*>(component))) {
+      return form;
+    }
+  }
+  return nullptr;
+}
+
+void RunCommand(const TComponent& source, const std::function<void()>& handler) {
+  if (const TForm* form = FormOf(&source); form != nullptr && form->Waiting()) {
+    return;
+  }
+  RunHandler(handler, &source);
 }
 
 TApplication::TApplication() : TComponent(nullptr) {
@@ -165,14 +227,28 @@ void TApplication::ProcessMessages() {
   peer_->ProcessEvents();
 }
 
-void TApplication::ShowException(const std::exception& error) {
-  Desktop().ShowMessageBox(
-      {ExceptionMessageText(error.what()), title_, TMsgDlgType::mtError, TMsgDlgButtons::mbOK});
+void TApplication::ShowException(const std::exception& error, TForm* owner) {
+  ShowMessageBox({ExceptionMessageText(error.what()), title_, TMsgDlgType::mtError,
+                  TMsgDlgButtons::mbOK, owner != nullptr ? owner : ActiveForm()});
+}
+
+TForm* TApplication::ActiveForm() const {
+  for (TComponent* component : Components()) {
+    auto* form = dynamic_cast<TForm*>(component);
+    if (form != nullptr && form->Visible() && form->Focused()) {
+      return form;
+    }
+  }
+  return mainForm_ != nullptr && mainForm_->Visible() ? mainForm_ : nullptr;
 }
 
 bool TApplication::QueryEndSession() {
+  // The session waits while a dialog of ours is open, as a close does.
+  if (mainForm_ != nullptr && mainForm_->Waiting()) {
+    return false;
+  }
   bool allowed = false;
-  RunHandler([&] { allowed = mainForm_ == nullptr || mainForm_->CloseQuery(); });
+  RunHandler([&] { allowed = mainForm_ == nullptr || mainForm_->CloseQuery(); }, mainForm_);
   return allowed;
 }
 

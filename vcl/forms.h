@@ -75,6 +75,14 @@ class TForm : public TWinControl {
 
   // Every focusable control in the order Tab visits them.
   std::vector<TWinControl*> TabChain() const;
+  // The control of this window that has the keyboard focus, or will have it
+  // when the window is next active; nullptr when none has.
+  TWinControl* FocusedControl() const;
+
+  // Whether a dialog or message box of ours that belongs to this window is
+  // open. The window then runs none of its commands and refuses to close:
+  // the code that opened the dialog is still waiting on its answer.
+  bool Waiting() const { return waitingOn_ > 0; }
 
  protected:
   bool PeerCloseRequested() override;
@@ -83,6 +91,8 @@ class TForm : public TWinControl {
  private:
   void ShowOnScreen();
 
+  friend class TWaitScope;
+  int waitingOn_ = 0;
   int clientWidth_ = 0, clientHeight_ = 0;
   TPosition placement_ = TPosition::poDesigned;
   TBorderIcons borderIcons_;
@@ -124,8 +134,13 @@ class TApplication : public TComponent, private peer::ControlEvents {
   void ProcessMessages();
 
   // The error box: caption the title, stop icon, OK. One period is added when
-  // the message ends in a character whose code is above that of ".".
-  void ShowException(const std::exception& error);
+  // the message ends in a character whose code is above that of ".". It
+  // belongs to `owner`, or when that is nullptr, to the active window of ours.
+  void ShowException(const std::exception& error, TForm* owner = nullptr);
+
+  // The window of ours that is active now: one of the application's forms
+  // that is shown and has the activation, else the main window when shown.
+  TForm* ActiveForm() const;
 
   // The desktop session is about to end; returns whether it may.
   bool QueryEndSession();
@@ -144,6 +159,30 @@ extern TApplication* Application;
 // `area` (see poBesideMainForm); only left and top are computed.
 peer::FrameRect PlaceBeside(const peer::FrameRect& main, const peer::FrameRect& mine,
                             const peer::FrameRect& area);
+
+// While one lives, `form` waits on a dialog of ours (nullptr: on none).
+// When it ends, a window that was active before is active again, with the
+// control that had the focus, whatever the dialog did with the keyboard.
+class TWaitScope {
+ public:
+  explicit TWaitScope(TForm* form);
+  ~TWaitScope();
+  TWaitScope(const TWaitScope&) = delete;
+  TWaitScope& operator=(const TWaitScope&) = delete;
+
+ private:
+  TForm* form_;
+  bool wasActive_ = false;
+  TWinControl* focused_ = nullptr;
+};
+
+// The window a component belongs to: the form its parents end in, or, for
+// one without a parent (a menu item, a dialog), the form that owns it.
+TForm* FormOf(const TComponent* component);
+
+// Runs a person's command given through `source`: nothing runs while the
+// window it belongs to waits on a dialog of ours.
+void RunCommand(const TComponent& source, const std::function<void()>& handler);
 
 // The text the error box shows for a message.
 std::string ExceptionMessageText(std::string_view message);

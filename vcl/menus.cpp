@@ -1,6 +1,7 @@
 #include "vcl/menus.h"
 
 #include "vcl/access_keys.h"
+#include "vcl/forms.h"
 
 namespace vcl {
 
@@ -37,7 +38,7 @@ void TMenuItem::RethinkHotkeys() {
 }
 
 void TMenuItem::PeerClicked() {
-  RunHandler([this] { Click(); });
+  RunCommand(*this, [this] { Click(); });
 }
 
 // A level marks its letters again each time it opens, so items whose caption

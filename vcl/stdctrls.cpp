@@ -1,5 +1,7 @@
 #include "vcl/stdctrls.h"
 
+#include "vcl/forms.h"
+
 namespace vcl {
 namespace {
 
@@ -21,7 +23,7 @@ void TLabel::SetFocusControl(TWinControl* control) {
 }
 
 void TLabel::PeerClicked() {
-  RunHandler([this] { Fire(OnClick, this); });
+  RunCommand(*this, [this] { Fire(OnClick, this); });
 }
 
 TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, peer::MakeEdit()) {}
@@ -37,7 +39,7 @@ std::string TMemo::Text() const {
 // Changes made by code arrive here inside the handler that made them; the
 // guard then reports an error of OnChange without unwinding that handler.
 void TMemo::PeerChanged() {
-  RunHandler([this] { Fire(OnChange, this); });
+  RunHandler([this] { Fire(OnChange, this); }, this);
 }
 
 TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner, peer::MakeCheckBox()) {}
@@ -51,7 +53,7 @@ void TCheckBox::SetChecked(bool checked) {
 }
 
 void TCheckBox::PeerClicked() {
-  RunHandler([this] { Fire(OnClick, this); });
+  RunHandler([this] { Fire(OnClick, this); }, this);
 }
 
 TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner, peer::MakeGroupBox()) {}
@@ -63,7 +65,7 @@ void TButton::Click() {
 }
 
 void TButton::PeerClicked() {
-  RunHandler([this] { Click(); });
+  RunCommand(*this, [this] { Click(); });
 }
 
 TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner, peer::MakeListBox()) {}

@@ -250,6 +250,80 @@ TEST_F(WineFlows, AFileNamedOnTheCommandLineIsOpened) {
   ExpectExitWithoutQuestion("File > Exit after saving");
 }
 
+// After a box is answered, the main window has the keyboard again without a
+// click: Alt+F, X reaches its menu and asks the close question once more.
+TEST_F(WineFlows, AnsweredBoxesGiveTheMainWindowTheKeyboardBack) {
+  // A path of some 240 characters whose last name is taken by a folder.
+  const fs::path deep = Work() / std::string(90, 'a') / std::string(90, 'b');
+  fs::create_directories(deep / "taken.arena");
+  FillArenaOne();
+  AddMap();
+  const auto expectKeyboardBack = [&](const std::string& after) {
+    const bool back =
+        PollFor([&] { return Screen().ActiveWindow() == std::optional(App().MainWindow()); });
+    EXPECT_TRUE(back) << "the main window is not active after " << after;
+    Screen().Key("alt+f");
+    Screen().Key("x");
+    return App().WaitForMessageBox("^Confirm$");
+  };
+
+  App().Close(CloseBy::kAltF4);
+  WindowId box = App().WaitForMessageBox("^Confirm$");
+  App().AnswerMessageBox(box, "Escape");
+  box = expectKeyboardBack("Escape on the close question");
+  // The question stands in the middle of the 1280 x 1024 screen.
+  const Rect question = Screen().Frame(box);
+  EXPECT_LE(std::abs(question.CenterX() - 640), 1) << "at " << question.x << "," << question.y;
+  EXPECT_LE(std::abs(question.CenterY() - 512), 1) << "at " << question.x << "," << question.y;
+  App().Screenshot(box, ScreenshotFolder() / "windows-confirm-centred.png");
+  App().AnswerMessageBox(box, "Escape");
+
+  App().Save(deep / "taken");
+  box = App().WaitForMessageBox(std::string("^") + kMainTitle + "$");
+  // The long name is broken over lines, so the box stays on the screen.
+  const Rect error = Screen().Frame(box);
+  EXPECT_GE(error.x, 0);
+  EXPECT_LE(error.x + error.width, 1280) << "the box is " << error.width << " wide";
+  App().Screenshot(box, ScreenshotFolder() / "windows-error-long-path.png");
+  App().AnswerMessageBox(box, "Return");
+  box = expectKeyboardBack("OK on the error box");
+  App().AnswerMessageBox(box, "n");
+  EXPECT_EQ(App().WaitForExit(), std::optional<ExitStatus>(0));
+  EXPECT_EQ(DocumentsOnDisk(), std::set<fs::path>{});
+}
+
+// While "Save As" is up after Yes to the close question, the main window
+// takes nothing: a click on Add Map adds no entry, and Alt+F4 only closes the
+// dialog, which keeps the window and its work.
+TEST_F(WineFlows, WhileTheSaveDialogIsUpTheMainWindowTakesNothing) {
+  FillArenaOne();
+  AddMap();
+  App().Close(CloseBy::kAltF4);
+  const WindowId box = App().WaitForMessageBox("^Confirm$");
+  App().AnswerMessageBox(box, "y");
+  const WindowId dialog = Screen().WaitForWindow("^Save As$");
+  Screen().WaitUntilActive(dialog, "the file dialog");
+  // Opened over the main window, not in the corner of the screen.
+  const Rect main = App().OuterFrame();
+  const Rect over = Screen().Frame(dialog);
+  EXPECT_TRUE(over.CenterX() > main.x && over.CenterX() < main.x + main.width &&
+              over.CenterY() > main.y && over.CenterY() < main.y + main.height)
+      << "the dialog is at " << over.x << "," << over.y;
+  App().Screenshot(dialog, ScreenshotFolder() / "windows-save-dialog-owned.png");
+
+  const Rect client = App().ClientArea();
+  Screen().Click(client.x + layout::kAddMap.CenterX(), client.y + layout::kAddMap.CenterY());
+  Screen().Key("alt+F4");
+  Screen().WaitUntilGone(dialog, "the file dialog");
+  ExpectStillOpen("Alt+F4 while the save dialog was up");
+
+  // One entry, as before the dialog.
+  App().Save(Work() / "kept");
+  EXPECT_EQ(WrittenFile(Work() / "kept.arena", kArenaOneEntry), kArenaOneEntry);
+  App().Close(CloseBy::kAltF4);
+  ExpectExitWithoutQuestion("Alt+F4 after saving");
+}
+
 TEST_F(WineFlows, ReadMeOpensTheReadMeOfTheCurrentFolder) {
   std::ofstream(Work() / "readme.txt") << "Read me first.\r\n";
   App().MenuCommand('h', 'r');

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,26 +33,42 @@ class ScriptedDesktop final : public vcl::TDesktop {
   std::deque<std::optional<std::filesystem::path>> saveAnswers;
   std::deque<std::optional<std::filesystem::path>> openAnswers;
   std::deque<vcl::TModalResult> messageAnswers;
+  // What the person does while a dialog or box is up, before answering it.
+  std::function<void()> whileUp;
+
+  // The file system as the save dialog's start sees it. By default the real
+  // current folder, writable; the documents folder is a made-up name.
+  bool currentFolderShowable = true;
+  bool currentFolderWritable = true;
+  std::filesystem::path documentsFolder = "documents-of-the-test";
 
   std::vector<std::filesystem::path> offeredNames;
+  // The folder each save dialog opened in (empty: the current folder by its
+  // own means), and the window each dialog and box belonged to.
+  std::vector<std::filesystem::path> startFolders;
+  std::vector<vcl::TForm*> saveOwners;
   // The file types each open dialog listed.
   std::vector<std::vector<vcl::TFileFilter>> openFilters;
   std::vector<vcl::MessageRequest> messages;
   std::vector<ShellRequest> shellRequests;
 
-  std::optional<text::FilePath> ExecuteSaveDialog(const text::FilePath& offered) override {
-    offeredNames.emplace_back(offered.native());
+  std::optional<text::FilePath> ExecuteSaveDialog(const vcl::FileDialogRequest& request) override {
+    offeredNames.emplace_back(request.offered.native());
+    startFolders.emplace_back(request.folder.native());
+    saveOwners.push_back(request.owner);
     return Answer(saveAnswers, "save");
   }
 
-  std::optional<text::FilePath> ExecuteOpenDialog(
-      std::span<const vcl::TFileFilter> filters) override {
-    openFilters.emplace_back(filters.begin(), filters.end());
+  std::optional<text::FilePath> ExecuteOpenDialog(const vcl::FileDialogRequest& request) override {
+    openFilters.emplace_back(request.filters.begin(), request.filters.end());
     return Answer(openAnswers, "open");
   }
 
   vcl::TModalResult ShowMessageBox(const vcl::MessageRequest& request) override {
     messages.push_back(request);
+    if (whileUp) {
+      whileUp();
+    }
     if (request.buttons == vcl::TMsgDlgButtons::mbOK) {
       return vcl::TModalResult::mrOk;
     }
@@ -69,9 +86,21 @@ class ScriptedDesktop final : public vcl::TDesktop {
     shellRequests.push_back({target, getcwd(buffer, sizeof buffer) != nullptr ? buffer : ""});
   }
 
+  std::optional<text::FilePath> ShowableCurrentFolder() override {
+    if (!currentFolderShowable) {
+      return std::nullopt;
+    }
+    return text::FilePath(std::filesystem::current_path().native());
+  }
+  bool CanWriteIn(const text::FilePath&) override { return currentFolderWritable; }
+  text::FilePath DocumentsFolder() override { return text::FilePath(documentsFolder.native()); }
+
  private:
-  static std::optional<text::FilePath> Answer(
-      std::deque<std::optional<std::filesystem::path>>& answers, const char* kind) {
+  std::optional<text::FilePath> Answer(std::deque<std::optional<std::filesystem::path>>& answers,
+                                       const char* kind) {
+    if (whileUp) {
+      whileUp();
+    }
     if (answers.empty()) {
       ADD_FAILURE() << "a " << kind << " dialog was shown that the test did not expect";
       return std::nullopt;

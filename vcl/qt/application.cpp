@@ -12,6 +12,7 @@
 #include <QSessionManager>
 #include <QSettings>
 #include <QUrl>
+#include <QWindow>
 
 #include <climits>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <filesystem>
 
 #include "vcl/dialogs.h"
+#include "vcl/forms.h"
 #include "vcl/peer.h"
 #include "vcl/qt/text.h"
 #include "vcl/qt/widgets.h"
@@ -105,53 +107,34 @@ class QtApplication final : public peer::Application {
   peer::ControlEvents* events_ = nullptr;
 };
 
-// The link the kernel keeps to our current folder, whatever its name.
+// The folder the dialog shows when the current folder has no name it can
+// show: the link the kernel keeps to it, whatever its name. A name accepted
+// there stays relative, so the file lands in the current folder or the write
+// fails with the usual message.
 constexpr char kCurrentFolderLink[] = "/proc/self/cwd";
 
-// Where the file dialogs open, and what a name accepted there means.
-struct DialogStart {
-  QString folder;
-  // The current folder has no name the dialog can show: it was deleted, its
-  // path is longer than the system allows, or its name is not valid in the
-  // file system's encoding. The dialog shows it through the kernel's link,
-  // and a name accepted there stays relative, so the file lands in the
-  // current folder or the write fails with the usual message.
-  bool throughLink = false;
-};
-
-DialogStart StartOfFileDialog() {
-  std::error_code error;
-  const std::filesystem::path current = std::filesystem::current_path(error);
-  const QString name = error ? QString() : QFile::decodeName(current.c_str());
-  if (error || current.native().size() >= PATH_MAX ||
-      QFile::encodeName(name) != QByteArray(current.c_str())) {
-    return {QString::fromLatin1(kCurrentFolderLink), true};
-  }
-  // Started from a menu, the current folder may be one the person cannot
-  // write, such as the folder of the program's own files; the dialog then
-  // opens at home, and a name typed there is saved where the dialog shows.
-  if (::access(".", W_OK | X_OK) != 0) {
-    return {QDir::homePath(), false};
-  }
-  return {name, false};
+// The window a dialog of ours belongs to.
+QWidget* DialogParent(TForm* owner) {
+  return owner != nullptr ? WidgetOf(&owner->Peer())->window() : nullptr;
 }
 
-// Shows a file dialog in the folder where file dialogs open and returns the
-// accepted name, as the program's file module takes it.
-std::optional<text::FilePath> RunFileDialog(QFileDialog& dialog, const text::FilePath& offered) {
+// Shows a file dialog where the request says and returns the accepted name,
+// as the program's file module takes it.
+std::optional<text::FilePath> RunFileDialog(QFileDialog& dialog, const FileDialogRequest& request) {
   // The desktop's own dialog keeps a list of recent files; ours keeps nothing.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  const DialogStart start = StartOfFileDialog();
-  dialog.setDirectory(start.folder);
-  if (!offered.empty()) {
-    dialog.selectFile(QFile::decodeName(offered.c_str()));
+  const bool throughLink = request.folder.empty();
+  dialog.setDirectory(throughLink ? QString::fromLatin1(kCurrentFolderLink)
+                                  : QFile::decodeName(request.folder.c_str()));
+  if (!request.offered.empty()) {
+    dialog.selectFile(QFile::decodeName(request.offered.c_str()));
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
   }
   const std::filesystem::path chosen(
       QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString());
-  if (start.throughLink && chosen.parent_path() == kCurrentFolderLink) {
+  if (throughLink && chosen.parent_path() == kCurrentFolderLink) {
     return text::FilePath(chosen.filename().native());
   }
   return text::FilePath(chosen.native());
@@ -159,20 +142,20 @@ std::optional<text::FilePath> RunFileDialog(QFileDialog& dialog, const text::Fil
 
 class QtDesktop final : public TDesktop {
  public:
-  std::optional<text::FilePath> ExecuteSaveDialog(const text::FilePath& offered) override {
-    QFileDialog dialog(QApplication::activeWindow());
+  std::optional<text::FilePath> ExecuteSaveDialog(const FileDialogRequest& request) override {
+    QFileDialog dialog(DialogParent(request.owner));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    return RunFileDialog(dialog, offered);
+    return RunFileDialog(dialog, request);
   }
 
-  std::optional<text::FilePath> ExecuteOpenDialog(std::span<const TFileFilter> filters) override {
-    QFileDialog dialog(QApplication::activeWindow());
+  std::optional<text::FilePath> ExecuteOpenDialog(const FileDialogRequest& request) override {
+    QFileDialog dialog(DialogParent(request.owner));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     QStringList names;
-    for (const TFileFilter& filter : filters) {
+    for (const TFileFilter& filter : request.filters) {
       // The toolkit reads the patterns from the parentheses that end a name;
       // a name without them gets them.
       QString name = FromBytes(filter.name);
@@ -182,11 +165,18 @@ class QtDesktop final : public TDesktop {
       names.append(name);
     }
     dialog.setNameFilters(names);
-    return RunFileDialog(dialog, {});
+    return RunFileDialog(dialog, request);
   }
 
   TModalResult ShowMessageBox(const MessageRequest& request) override {
+    // Without a parent the box stands centred on the screen, and exec()
+    // keeps every window of ours waiting; the owner is named to the window
+    // system alone, so the box stays above it and gives it the keyboard back.
     QMessageBox box;
+    if (QWidget* owner = DialogParent(request.owner); owner != nullptr && owner->isVisible()) {
+      box.winId();
+      box.windowHandle()->setTransientParent(owner->windowHandle());
+    }
     box.setWindowTitle(FromBytes(request.caption));
     box.setText(FromBytes(request.text));
     box.setTextFormat(Qt::PlainText);
@@ -229,6 +219,24 @@ class QtDesktop final : public TDesktop {
                          ? QUrl(text)
                          : QUrl::fromLocalFile(QDir::current().absoluteFilePath(text));
     QDesktopServices::openUrl(url);
+  }
+
+  std::optional<text::FilePath> ShowableCurrentFolder() override {
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error || current.native().size() >= PATH_MAX ||
+        QFile::encodeName(QFile::decodeName(current.c_str())) != QByteArray(current.c_str())) {
+      return std::nullopt;
+    }
+    return text::FilePath(current.native());
+  }
+
+  bool CanWriteIn(const text::FilePath& folder) override {
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+  }
+
+  text::FilePath DocumentsFolder() override {
+    return text::FilePath(QFile::encodeName(QDir::homePath()).toStdString());
   }
 };
 

@@ -7,12 +7,11 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
-#include <span>
-#include <string>
 #include <vector>
 
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
+#include "vcl/win32/desktop.h"
 #include "vcl/win32/text.h"
 #include "vcl/win32/win32.h"
 #include "vcl/win32/win32_form.h"
@@ -92,18 +91,28 @@ HWND Owner() {
   return FormOf(active) != nullptr ? active : nullptr;
 }
 
+// The window of a form that a dialog is to belong to, when it is on the screen.
+HWND WindowOf(TForm* form) {
+  const HWND window = form != nullptr ? HwndOf(&form->Peer()) : nullptr;
+  return window != nullptr && IsWindowVisible(window) ? window : nullptr;
+}
+
 // Runs one of the system's file dialogs, `run` being GetSaveFileNameW or
-// GetOpenFileNameW, with `offered` in its name field.
+// GetOpenFileNameW, for the request.
 std::optional<text::FilePath> RunFileDialog(const char* run, OPENFILENAMEW dialog,
-                                            const text::FilePath& offered) {
+                                            const FileDialogRequest& request) {
   // Room for the longest path the system takes.
   std::vector<wchar_t> name(32768, L'\0');
-  const std::wstring& start = offered.native();
+  const std::wstring& start = request.offered.native();
   std::copy_n(start.begin(), std::min(start.size(), name.size() - 1), name.begin());
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = Owner();
+  // The owner is disabled while the dialog is up, which opens over it.
+  dialog.hwndOwner = WindowOf(request.owner);
   dialog.lpstrFile = name.data();
   dialog.nMaxFile = DWORD(name.size());
+  if (!request.folder.empty()) {
+    dialog.lpstrInitialDir = request.folder.c_str();
+  }
   dialog.Flags |= OFN_HIDEREADONLY | OFN_ENABLESIZING;
   using FileDialogFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
   const auto function = SystemFunction<FileDialogFn>(L"comdlg32.dll", run);
@@ -117,28 +126,24 @@ std::optional<text::FilePath> RunFileDialog(const char* run, OPENFILENAMEW dialo
 
 class Win32Desktop final : public TDesktop {
  public:
-  std::optional<text::FilePath> ExecuteSaveDialog(const text::FilePath& offered) override {
+  std::optional<text::FilePath> ExecuteSaveDialog(const FileDialogRequest& request) override {
     // Nothing else is set: no title, filter or default extension, no question
     // before overwriting, and the current folder follows the accepted file.
-    return RunFileDialog("GetSaveFileNameW", OPENFILENAMEW{}, offered);
+    return RunFileDialog("GetSaveFileNameW", OPENFILENAMEW{}, request);
   }
 
-  std::optional<text::FilePath> ExecuteOpenDialog(std::span<const TFileFilter> filters) override {
+  std::optional<text::FilePath> ExecuteOpenDialog(const FileDialogRequest& request) override {
     // Name, pattern, name, pattern, each ending in a NUL, and one more at the end.
     std::wstring filter;
-    for (const TFileFilter& entry : filters) {
+    for (const TFileFilter& entry : request.filters) {
       filter += Wide(entry.name) + L'\0' + Wide(entry.pattern) + L'\0';
     }
     filter += L'\0';
-    // Without a folder of its own the dialog may open wherever it last did.
-    std::vector<wchar_t> folder(32768, L'\0');
-    const DWORD length = GetCurrentDirectoryW(DWORD(folder.size()), folder.data());
     OPENFILENAMEW dialog{};
-    dialog.lpstrFilter = filters.empty() ? nullptr : filter.c_str();
+    dialog.lpstrFilter = request.filters.empty() ? nullptr : filter.c_str();
     dialog.nFilterIndex = 1;
-    dialog.lpstrInitialDir = length > 0 && length < folder.size() ? folder.data() : nullptr;
     dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-    return RunFileDialog("GetOpenFileNameW", dialog, {});
+    return RunFileDialog("GetOpenFileNameW", dialog, request);
   }
 
   TModalResult ShowMessageBox(const MessageRequest& request) override {
@@ -159,10 +164,12 @@ class Win32Desktop final : public TDesktop {
         flags |= MB_YESNOCANCEL | MB_DEFBUTTON1;
         break;
     }
-    // Without an owner the box stands centred on the screen; task-modal keeps
-    // every window of ours waiting for the answer.
-    const int answer = MessageBoxW(nullptr, Wide(request.text).c_str(),
-                                   Wide(request.caption).c_str(), flags | MB_TASKMODAL);
+    // The owner is disabled while the box is up and active again after it,
+    // with its focus; without one, task-modal keeps every window of ours waiting.
+    const HWND owner = WindowOf(request.owner);
+    const int answer =
+        ShowCentredMessageBox(owner, Wide(request.text), Wide(request.caption),
+                              flags | (owner != nullptr ? MB_APPLMODAL : MB_TASKMODAL));
     switch (answer) {
       case IDYES:
         return TModalResult::mrYes;
@@ -185,6 +192,14 @@ class Win32Desktop final : public TDesktop {
     if (shellExecute != nullptr) {
       shellExecute(window, L"open", Wide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     }
+  }
+
+  std::optional<text::FilePath> ShowableCurrentFolder() override { return CurrentFolder(); }
+
+  bool CanWriteIn(const text::FilePath& folder) override { return CanMakeFileIn(folder); }
+
+  text::FilePath DocumentsFolder() override {
+    return PersonalDocuments().value_or(text::FilePath());
   }
 };
 

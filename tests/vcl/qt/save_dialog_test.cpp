@@ -49,11 +49,11 @@ std::optional<fs::path> SaveAs(const std::string& name, Seen& seen) {
     QTest::keyClick(field, Qt::Key_Return);
   });
   person.start();
-  const std::optional<text::FilePath> chosen = vcl::Desktop().ExecuteSaveDialog({});
-  if (!chosen) {
+  vcl::TSaveDialog dialog(nullptr);
+  if (!dialog.Execute()) {
     return std::nullopt;
   }
-  return fs::path(chosen->native());
+  return fs::path(dialog.FileName().native());
 }
 
 // Makes `depth` nested folders below the current one and enters the last,
