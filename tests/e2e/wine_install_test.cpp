@@ -2,8 +2,7 @@
 // its read-me; the installer, run silently under Wine, puts them into
 // Program Files with a Start menu shortcut that starts the program in its
 // folder, an entry in Add or Remove Programs and "Open with" for arena
-// files, and its uninstaller takes
-// every one of those away again.
+// files, and its uninstaller takes every one of those away again.
 
 #include <gtest/gtest.h>
 
