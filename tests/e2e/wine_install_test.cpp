@@ -1,8 +1,8 @@
 // The Windows packages as a person gets them: the zip holds the program and
 // its read-me; the installer, run silently under Wine, puts them into
 // Program Files with a Start menu shortcut that starts the program in its
-// folder and an entry in Add or Remove Programs, and its uninstaller takes
-// every one of those away again.
+// folder, an entry in Add or Remove Programs and "Open with" for arena
+// files, and its uninstaller takes every one of those away again.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,10 @@ const std::string kPackage = "trellisk-" TRELLISK_VERSION "-win64";
 const std::string kUninstallKey =
     R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Trellisk)";
 const std::string kVendorKey = R"(HKLM\Software\)" TRELLISK_AUTHOR R"(\Trellisk)";
+// "Open with" for .arena files: the program's own entry and the type it adds
+// to the extension's list, without becoming the extension's default.
+const std::string kApplicationKey = R"(HKLM\Software\Classes\Applications\trellisk.exe)";
+const std::string kExtensionKey = R"(HKLM\Software\Classes\.arena)";
 
 class WindowsPackages : public ::testing::Test {
  protected:
@@ -135,6 +139,14 @@ TEST_F(WindowsPackages, InstallStartAndUninstallLeaveNothingBehind) {
   EXPECT_TRUE(Mentions(ReadFile(shortcut), "trellisk.exe"))
       << "the shortcut does not name trellisk.exe";
   EXPECT_TRUE(KeyExists(kUninstallKey)) << "Add or Remove Programs does not list it";
+  EXPECT_TRUE(KeyExists(kApplicationKey + R"(\SupportedTypes)")) << "not in Open with";
+  EXPECT_TRUE(Wine({"reg", "query", kExtensionKey + R"(\OpenWithProgids)", "/v", "Trellisk.arena"},
+                   "reg.log")
+                  .ok())
+      << "not in the Open with list of .arena files";
+  EXPECT_EQ(Wine({"reg", "query", kExtensionKey, "/ve"}, "reg.log").out.find("Trellisk"),
+            std::string::npos)
+      << "made itself the default program of .arena files";
 
   // Started from the Start menu, it runs in its folder, where Read Me finds
   // the read-me. The shell starts it on its own, so we follow its window.
@@ -161,6 +173,8 @@ TEST_F(WindowsPackages, InstallStartAndUninstallLeaveNothingBehind) {
   EXPECT_FALSE(fs::exists(StartMenuFolder())) << "still there: " << StartMenuFolder();
   EXPECT_FALSE(KeyExists(kUninstallKey)) << "Add or Remove Programs still lists it";
   EXPECT_FALSE(KeyExists(kVendorKey)) << "still in the registry: " << kVendorKey;
+  EXPECT_FALSE(KeyExists(kApplicationKey)) << "still in the registry: " << kApplicationKey;
+  EXPECT_FALSE(KeyExists(kExtensionKey)) << "still in the registry: " << kExtensionKey;
 }
 
 }  // namespace

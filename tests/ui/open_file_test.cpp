@@ -115,7 +115,8 @@ TEST_F(OpenFileTest, LineBreaksOfEveryKindComeInAsCrLfAndNothingElseChanges) {
 TEST_F(OpenFileTest, AFileThatCannotBeOpenedChangesNothing) {
   Form1->Show();
   using namespace std::string_literals;
-  WriteFile("nul.arena", "{\r\nmap \"a\0b\"\r\n}\r\n"s);
+  // Not "nul.arena": on Windows that names the NUL device.
+  WriteFile("zero.arena", "{\r\nmap \"a\0b\"\r\n}\r\n"s);
   fs::create_directories(Path("folder.arena"));
   const struct {
     const char* name;
@@ -127,7 +128,7 @@ TEST_F(OpenFileTest, AFileThatCannotBeOpenedChangesNothing) {
            testing_support::MissingFileReason() + "."},
       {"Folder", "folder.arena", "Cannot open file \"" + Path("folder.arena") + "\""},
       // The byte is counted from 1, as a person counts.
-      {"Nul", "nul.arena", "10"},
+      {"Nul", "zero.arena", "10"},
   };
   for (const bool modified : {false, true}) {
     for (const auto& c : cases) {
