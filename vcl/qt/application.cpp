@@ -107,9 +107,6 @@ class QtApplication final : public peer::Application {
   peer::ControlEvents* events_ = nullptr;
 };
 
-// The link the kernel keeps to our current folder, whatever its name.
-constexpr char kCurrentFolderLink[] = "/proc/self/cwd";
-
 // The folder the dialog shows when the current folder has no name it can
 // show: the link the kernel keeps to it, whatever its name. A name accepted
 // there stays relative, so the file lands in the current folder or the write
