@@ -35,7 +35,7 @@ inline std::string SystemReason(unsigned long error) {
       0, nullptr);
   const std::u16string text(reinterpret_cast<const char16_t*>(buffer), length);
   ::LocalFree(buffer);
-  return std::string(document::TrimSystemDescription(cp1252::Encode(text)));
+  return std::string(document::TrimSystemDescription(text::Utf16ToUtf8(text)));
 }
 #endif
 
