@@ -129,8 +129,35 @@ TEST_F(LayerTest, PastedLineBreaksOfEveryKindBecomeCrLf) {
   Paste(*memo,
         u"1\n2\r3\r\n4\u2028"
         u"5\u2029"
-        u"6");
-  EXPECT_EQ(memo->Text(), "1\r\n2\r\n3\r\n4\r\n5\r\n6");
+        u"6\u0085"
+        u"7");
+  EXPECT_EQ(memo->Text(), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7");
+  EXPECT_TRUE(Shown(*memo) == u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7");
+}
+
+// NUL, BEL, ESC and DEL would show as blanks and be saved raw, and the game
+// stops reading a file at its first NUL: none of them enters an input; the
+// document drops only NUL and keeps what the person pasted.
+TEST_F(LayerTest, ControlCharactersNeverEnterAnInputAndOnlyNulLeavesTheDocument) {
+  auto* memo = Add<TMemo>(10, 10, 200, 100);
+  auto* edit = Add<TEdit>(10, 120, 200, 21);
+  const std::u16string controls(
+      u"a\0b\ac\x1B"
+      u"d\x7F"
+      u"e\x01\x1F",
+      11);
+  Type(*edit, std::u16string(u"x\0\a\x1B\x7Fy", 6));
+  Paste(*edit, controls);
+  EXPECT_EQ(edit->Text(), "xyabcde");
+  EXPECT_TRUE(Shown(*edit) == u"xyabcde");
+  Paste(*memo, controls);
+  EXPECT_EQ(memo->Text(), std::string("ab\ac\x1B"
+                                      "d\x7F"
+                                      "e\x01\x1F"));
+  EXPECT_TRUE(Shown(*memo) ==
+              u"ab\ac\x1B"
+              u"d\x7F"
+              u"e\x01\x1F");
 }
 
 TEST_F(LayerTest, CharactersOutsideTheCodePageBecomeQuestionMarksAsTheyEnter) {
@@ -174,9 +201,14 @@ TEST_F(LayerTest, CtrlWithALetterOfANonLatinLayoutIsACommandNeverText) {
 
 TEST_F(LayerTest, APasteIntoASingleLineInputKeepsItsFirstLine) {
   auto* edit = Add<TEdit>(10, 10, 200, 21);
-  Type(*edit, u"map ");
-  Paste(*edit, u"one\r\ntwo\nthree");
-  EXPECT_EQ(edit->Text(), "map one");
+  for (const std::u16string_view lineBreak :
+       {u"\r\n", u"\n", u"\r", u"\u0085", u"\u2028", u"\u2029"}) {
+    edit->SetText("");
+    Type(*edit, u"map ");
+    Paste(*edit, u"one" + std::u16string(lineBreak) + u"two\nthree");
+    EXPECT_EQ(edit->Text(), "map one") << int(lineBreak[0]);
+    EXPECT_TRUE(Shown(*edit) == u"map one") << int(lineBreak[0]);
+  }
 }
 
 TEST_F(LayerTest, EveryByteOfTheCodePageSurvivesTheWidgets) {
@@ -190,8 +222,11 @@ TEST_F(LayerTest, EveryByteOfTheCodePageSurvivesTheWidgets) {
   }
   memo->SetText(bytes);
   EXPECT_EQ(memo->Text(), bytes);
+  // An input holds no control characters, whoever sets its text.
+  const std::string printable = bytes.substr(bytes.find(' '));
   edit->SetText(bytes);
-  EXPECT_EQ(edit->Text(), bytes);
+  EXPECT_EQ(edit->Text(), printable.substr(0, printable.find('\x7F')) +
+                              printable.substr(printable.find('\x7F') + 1));
 }
 
 TEST_F(LayerTest, MemoTellsWhereItsTextEnds) {

@@ -163,8 +163,8 @@ class QtDesktop final : public TDesktop {
 
   TModalResult ShowMessageBox(const MessageRequest& request) override {
     QMessageBox box;
-    box.setWindowTitle(FromBytes(request.caption));
-    box.setText(FromBytes(request.text));
+    box.setWindowTitle(QString::fromUtf8(request.caption));
+    box.setText(QString::fromUtf8(request.text));
     box.setTextFormat(Qt::PlainText);
     switch (request.type) {
       case TMsgDlgType::mtError:

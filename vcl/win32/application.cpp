@@ -136,8 +136,8 @@ class Win32Desktop final : public TDesktop {
     }
     // Without an owner the box stands centred on the screen; task-modal keeps
     // every window of ours waiting for the answer.
-    const int answer = MessageBoxW(nullptr, Wide(request.text).c_str(),
-                                   Wide(request.caption).c_str(), flags | MB_TASKMODAL);
+    const int answer = MessageBoxW(nullptr, WideFromUtf8(request.text).c_str(),
+                                   WideFromUtf8(request.caption).c_str(), flags | MB_TASKMODAL);
     switch (answer) {
       case IDYES:
         return TModalResult::mrYes;
