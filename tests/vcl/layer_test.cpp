@@ -142,22 +142,34 @@ TEST_F(LayerTest, ControlCharactersNeverEnterAnInputAndOnlyNulLeavesTheDocument)
   auto* memo = Add<TMemo>(10, 10, 200, 100);
   auto* edit = Add<TEdit>(10, 120, 200, 21);
   const std::u16string controls(
-      u"a\0b\ac\x1B"
-      u"d\x7F"
-      u"e\x01\x1F",
-      11);
+      u"a\ab\x1B"
+      u"c\x7F"
+      u"d\x01\x1F");
   Type(*edit, std::u16string(u"x\0\a\x1B\x7Fy", 6));
   Paste(*edit, controls);
-  EXPECT_EQ(edit->Text(), "xyabcde");
-  EXPECT_TRUE(Shown(*edit) == u"xyabcde");
+  EXPECT_EQ(edit->Text(), "xyabcd");
+  EXPECT_TRUE(Shown(*edit) == u"xyabcd");
   Paste(*memo, controls);
-  EXPECT_EQ(memo->Text(), std::string("ab\ac\x1B"
-                                      "d\x7F"
-                                      "e\x01\x1F"));
-  EXPECT_TRUE(Shown(*memo) ==
-              u"ab\ac\x1B"
-              u"d\x7F"
-              u"e\x01\x1F");
+  EXPECT_EQ(memo->Text(), std::string("a\ab\x1B"
+                                      "c\x7F"
+                                      "d\x01\x1F"));
+  EXPECT_TRUE(Shown(*memo) == controls);
+
+  // Windows' clipboard ends its text at a NUL; where a clipboard can hold
+  // one, it goes in nowhere.
+  memo->SetText("");
+  edit->SetText("");
+  const std::u16string withNul(u"e\0f", 3);
+  Paste(*memo, withNul);
+  Paste(*edit, withNul);
+  const bool nulOnClipboard = testing_support::ClipboardText() == withNul;
+  EXPECT_EQ(memo->Text(), nulOnClipboard ? "ef" : "e");
+  EXPECT_EQ(edit->Text(), nulOnClipboard ? "ef" : "e");
+  // Nor does one the program sets.
+  memo->SetText(std::string("g\0h", 3));
+  edit->SetText(std::string("g\0h", 3));
+  EXPECT_EQ(memo->Text(), "gh");
+  EXPECT_EQ(edit->Text(), "gh");
 }
 
 TEST_F(LayerTest, CharactersOutsideTheCodePageBecomeQuestionMarksAsTheyEnter) {
