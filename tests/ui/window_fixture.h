@@ -18,7 +18,7 @@
 
 #include "document/file_io.h"
 #include "tests/ui/scripted_desktop.h"
-#include "text/cp1252.h"
+#include "text/utf8.h"
 #include "ui/about_box.h"
 #include "ui/main_window.h"
 #include "ui/settings.h"
