@@ -4,6 +4,7 @@
 // its own implementation file; everything above it sees only this interface
 // and the exceptions of document/save.h.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,9 +20,19 @@ namespace document {
 // byte once, in order, and Finish closes the file; both throw
 // StreamWriteError when the system does not take all bytes or fails to close
 // the file. A writer dropped before Finish closes the file without reporting.
+//
+// A regular file is written as fast as the system takes it. Anything else (a
+// pipe, a device) may take bytes as slowly as its reader likes, or never, and
+// the window waits on the write; so every write to it together must be done
+// within `deadline` of opening, or Write throws StreamWriteError.
 class FileWriter {
  public:
-  explicit FileWriter(const text::FilePath& path);
+  // Long enough for a reader that is merely slow, short enough that a person
+  // waiting on a frozen window would not yet give up on the program.
+  static constexpr std::chrono::milliseconds kStreamDeadline{5000};
+
+  explicit FileWriter(const text::FilePath& path,
+                      std::chrono::milliseconds deadline = kStreamDeadline);
   ~FileWriter();
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
@@ -49,15 +60,9 @@ inline std::string_view TrimSystemDescription(std::string_view description) {
   return last == std::string_view::npos ? std::string_view{} : description.substr(0, last + 1);
 }
 
-// UTF-8 text, as file names and system messages usually are on Linux, in code
-// page 1252. A character the code page lacks becomes '?', and so does each
-// stretch of bytes that is not valid UTF-8 (the longest start of a sequence
-// that could still have been valid, or else a single byte).
-std::string Utf8ToCp1252(std::string_view bytes);
-
 // Throws CreateFileError with the message the error box shows: shownPath is
-// the absolute path and description the system's reason, both already in
-// code page 1252.
+// the absolute path and description the system's reason, both valid UTF-8
+// (a message box shows any script; only documents are in the code page).
 [[noreturn]] void ThrowCreateFileError(std::string_view shownPath, std::string_view description);
 
 // The same for OpenFileError: "Cannot open file "<path>". <description>".

@@ -1,13 +1,17 @@
 #include <fcntl.h>
+#include <locale.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -15,6 +19,7 @@
 #include "document/file_io.h"
 #include "document/open.h"
 #include "document/save.h"
+#include "text/utf8.h"
 
 namespace document {
 namespace {
@@ -36,8 +41,8 @@ void IgnoreSignalsThatEndWrites() {
 }
 
 // The path as the person should read it in the message: absolute, with "."
-// and ".." folded away by text alone, and turned from the file system's bytes
-// (UTF-8 as a rule) into the code page the error box shows.
+// and ".." folded away by text alone, and its bytes taken as the UTF-8 they
+// are as a rule (a stretch that is not shows as U+FFFD).
 std::string AbsoluteForMessage(const text::FilePath& name) {
   const std::filesystem::path path(name.native());
   std::error_code error;
@@ -47,13 +52,31 @@ std::string AbsoluteForMessage(const text::FilePath& name) {
   }
   std::string shown = absolute.lexically_normal().native();
   // what() ends at the first NUL, so one inside the name would cut the message
-  // short; it is shown the way other unshowable characters are.
+  // short; it is shown as a '?'.
   std::replace(shown.begin(), shown.end(), '\0', '?');
-  return Utf8ToCp1252(shown);
+  return text::ValidUtf8(shown);
+}
+
+// The system's description in the person's language, as UTF-8 whatever the
+// locale's own encoding. A locale object of its own is asked, so the
+// program's global locale (and with it how numbers are written) stays as it is.
+std::string SystemDescription(int error) {
+  const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+  if (utf8 == locale_t(nullptr)) {
+    return text::ValidUtf8(std::strerror(error));
+  }
+  // Without a usable language in the environment the sentence stays English.
+  locale_t messages = ::newlocale(LC_MESSAGES_MASK, "", utf8);
+  if (messages == locale_t(nullptr)) {
+    messages = utf8;
+  }
+  std::string description = text::ValidUtf8(::strerror_l(error, messages));
+  ::freelocale(messages);
+  return description;
 }
 
 [[noreturn]] void FailToCreate(const text::FilePath& path, int error) {
-  ThrowCreateFileError(AbsoluteForMessage(path), Utf8ToCp1252(std::strerror(error)));
+  ThrowCreateFileError(AbsoluteForMessage(path), SystemDescription(error));
 }
 
 [[noreturn]] void FailToOpen(const text::FilePath& path, std::string_view description) {
@@ -61,7 +84,7 @@ std::string AbsoluteForMessage(const text::FilePath& name) {
 }
 
 [[noreturn]] void FailToOpen(const text::FilePath& path, int error) {
-  FailToOpen(path, Utf8ToCp1252(std::strerror(error)));
+  FailToOpen(path, SystemDescription(error));
 }
 
 // Closes a descriptor however reading ends.
@@ -141,6 +164,9 @@ std::string ReadWholeFile(const text::FilePath& path) {
 // Closing here as well covers a writer dropped before Finish.
 struct FileWriter::Handle {
   int fd = -1;
+  // Set for anything that is not a regular file: its writes do not wait,
+  // and all of them together must be done by then.
+  std::optional<std::chrono::steady_clock::time_point> deadline;
   Handle() = default;
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
@@ -151,7 +177,8 @@ struct FileWriter::Handle {
   }
 };
 
-FileWriter::FileWriter(const text::FilePath& path) : handle_(std::make_unique<Handle>()) {
+FileWriter::FileWriter(const text::FilePath& path, std::chrono::milliseconds deadline)
+    : handle_(std::make_unique<Handle>()) {
   IgnoreSignalsThatEndWrites();
 
   // open() would stop at an embedded NUL and write to a different file than
@@ -168,7 +195,17 @@ FileWriter::FileWriter(const text::FilePath& path) : handle_(std::make_unique<Ha
   if (handle_->fd < 0) {
     FailToCreate(path, errno);
   }
-  // The writes themselves wait as usual, so that each takes all it can.
+  struct stat info {};
+  if (::fstat(handle_->fd, &info) != 0) {
+    FailToCreate(path, errno);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    // A pipe or a device keeps not waiting; Write waits on it itself, up to
+    // the deadline.
+    handle_->deadline = std::chrono::steady_clock::now() + deadline;
+    return;
+  }
+  // A regular file's writes wait as usual, so that each takes all it can.
   const int flags = ::fcntl(handle_->fd, F_GETFL);
   if (flags < 0 || ::fcntl(handle_->fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
     FailToCreate(path, errno);
@@ -177,14 +214,45 @@ FileWriter::FileWriter(const text::FilePath& path) : handle_(std::make_unique<Ha
 
 FileWriter::~FileWriter() = default;
 
+namespace {
+
+// Waits until the descriptor takes bytes again, or the deadline passes.
+bool WaitUntilWritable(int fd, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      return false;
+    }
+    pollfd wanted{fd, POLLOUT, 0};
+    const int ready = ::poll(&wanted, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+    if (ready > 0) {
+      // An error or a hang-up is reported by the write that follows.
+      return true;
+    }
+    if (ready < 0 && errno != EINTR) {
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
 void FileWriter::Write(std::string_view bytes) {
-  // A single write() may take fewer bytes than asked (signals, large buffers),
-  // so the rest is offered again until everything is taken or one fails.
+  // A single write() may take fewer bytes than asked (signals, large buffers,
+  // a pipe that is full), so the rest is offered again until everything is
+  // taken, one fails, or a pipe's deadline passes.
   const char* next = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     const ssize_t written = ::write(handle_->fd, next, left);
     if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && handle_->deadline) {
+      if (!WaitUntilWritable(handle_->fd, *handle_->deadline)) {
+        throw StreamWriteError();
+      }
       continue;
     }
     // Taking nothing from a non-empty buffer would never end, so it counts as a failure.

@@ -8,19 +8,20 @@
 #include "document/file_io.h"
 #include "document/open.h"
 #include "document/save.h"
-#include "text/cp1252.h"
+#include "text/utf8.h"
 
 namespace document {
 namespace {
 
-// Windows file names are UTF-16; the error box shows code page 1252.
-std::string WideToCp1252(std::wstring_view text) {
-  return cp1252::Encode(
+// Windows file names and the system's sentences are UTF-16; messages are
+// UTF-8, so a name or a sentence in any script reaches the error box whole.
+std::string WideToUtf8(std::wstring_view text) {
+  return text::Utf16ToUtf8(
       std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
 }
 
-// The system's own sentence for an error, in the language-neutral choice
-// Windows makes for the person.
+// The system's own sentence for an error, in the person's language (the
+// neutral language with the default sublanguage means the user's).
 std::string SystemDescription(DWORD error) {
   wchar_t* buffer = nullptr;
   const DWORD length = ::FormatMessageW(
@@ -30,7 +31,7 @@ std::string SystemDescription(DWORD error) {
   if (length == 0 || buffer == nullptr) {
     return "Error " + std::to_string(error);
   }
-  std::string description = WideToCp1252(std::wstring_view(buffer, length));
+  std::string description = WideToUtf8(std::wstring_view(buffer, length));
   ::LocalFree(buffer);
   return description;
 }
@@ -54,11 +55,11 @@ std::wstring FullPath(const std::wstring& name) {
 }
 
 [[noreturn]] void FailToCreate(const std::wstring& fullPath, DWORD error) {
-  ThrowCreateFileError(WideToCp1252(fullPath), SystemDescription(error));
+  ThrowCreateFileError(WideToUtf8(fullPath), SystemDescription(error));
 }
 
 [[noreturn]] void FailToOpen(const std::wstring& fullPath, std::string_view description) {
-  ThrowOpenFileError(WideToCp1252(fullPath), description);
+  ThrowOpenFileError(WideToUtf8(fullPath), description);
 }
 
 [[noreturn]] void FailToOpen(const std::wstring& fullPath, DWORD error) {
@@ -140,7 +141,10 @@ struct FileWriter::Handle {
   }
 };
 
-FileWriter::FileWriter(const text::FilePath& path) : handle_(std::make_unique<Handle>()) {
+// Only disk files are ever written here (devices and pipes are refused as
+// they open), so no write can wait on a reader and the deadline never applies.
+FileWriter::FileWriter(const text::FilePath& path, std::chrono::milliseconds)
+    : handle_(std::make_unique<Handle>()) {
   // A NUL would end the name early and so name another file. The message
   // shows it the way other unshowable characters are.
   if (path.native().find(L'\0') != std::wstring::npos) {

@@ -11,8 +11,8 @@
 
 namespace document {
 
-// A file could not be written. what() is the program's own message, ready to
-// be shown to the person (the error box adds the final period).
+// A file could not be written. what() is the program's own message in UTF-8,
+// ready to be shown to the person (the error box adds the final period).
 class FileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -95,7 +95,7 @@ FilePath FilePath::Folder() const {
 
 std::string FilePath::ForOutput() const {
 #ifdef _WIN32
-  return Utf8FromUtf16(
+  return Utf16ToUtf8(
       std::u16string_view(reinterpret_cast<const char16_t*>(name_.data()), name_.size()));
 #else
   return name_;

@@ -29,6 +29,9 @@ struct TFileFilter {
   std::string pattern;
 };
 
+// A message box's text and caption are UTF-8, not code page 1252 as the
+// rest of the layer's text: a message may quote a file name or the system's
+// own description of a fault, in whatever script they are written.
 struct MessageRequest {
   std::string text;
   std::string caption;

@@ -14,7 +14,14 @@
 //   control shows is exactly what the layer reads back. Only text a control
 //   would insert is converted: a key pressed with Ctrl or Alt held is a
 //   command (copy, select all, an access letter) and goes to the control's
-//   own handling untouched.
+//   own handling untouched. A control character (below 32, and 127) never
+//   enters an edit; a memo drops only NUL and keeps the others. Every line
+//   break (CR, LF, CR LF, U+0085, U+2028, U+2029) becomes a memo's CR LF and
+//   ends what is pasted into an edit. The conversion is text/utf16_boundary.h,
+//   written once for every backend.
+// - Messages are the exception: what a message box shows (MessageRequest in
+//   vcl/dialogs.h) is UTF-8, since it holds file names and the system's
+//   descriptions, which may be in any script.
 // - Geometry is in pixels at 96 dpi; the backend scales it to the screen.
 // - Events are reported for what the person does, and only where a rule
 //   below says so for what code does. No event handler's exception ever
@@ -111,6 +118,9 @@ class Control {
 // A single-line input. It takes text of any length and never holds a line
 // break: text typed or pasted with line breaks keeps what stands before the
 // first one, and what stood after the caret stays where it was.
+// A single-line input. It never holds a line break or a control character,
+// whether typed, pasted or set: text set is cut at its first line break and
+// loses its control characters, as pasted text does.
 class Edit : public Control {
  public:
   virtual std::string Text() const = 0;
@@ -118,8 +128,9 @@ class Edit : public Control {
 };
 
 // A multi-line text area, no word wrap, both scroll bars. Its line break is
-// CR LF: Enter (with or without Shift) inserts one, and every pasted line
-// break (CR, LF, CR LF, U+2028, U+2029) becomes one. Tab moves the focus on.
+// CR LF: Enter (with or without Shift) inserts one, and every pasted or set
+// line break (CR, LF, CR LF, U+0085, U+2028, U+2029) becomes one. A NUL
+// pasted or set is dropped. Tab moves the focus on.
 class Memo : public Control {
  public:
   // The whole text in order, in pieces of bounded size, so a large document

@@ -33,6 +33,7 @@
 #include "document/file_io.h"
 #include "text/cp1252.h"
 #include "text/file_path.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -398,7 +399,7 @@ std::string ExpectedDescription(int error) {
   EXPECT_NE(length, 0u) << "no description for " << error;
   std::u16string text(reinterpret_cast<const char16_t*>(buffer), length);
   ::LocalFree(buffer);
-  return std::string(document::TrimSystemDescription(cp1252::Encode(text)));
+  return std::string(document::TrimSystemDescription(text::Utf16ToUtf8(text)));
 }
 
 template <wchar_t Refused>
@@ -490,14 +491,17 @@ const FaultCase kFaults[] = {
        return Absolute(DeepFolder(dir) / std::string(60, 'm'), ext);
      },
      ERROR_FILENAME_EXCED_RANGE},
+    // The message shows the name in any script, as the file system has it.
     {"MissingFolderOutsideTheCodePage",
      [](const fs::path& dir, const std::string& ext) {
-       // é is in the code page; the two ideographs and the emoji (a surrogate
-       // pair) are not, and show as one '?' each.
-       const fs::path named = dir / L"caf\u00E9 \u65E5\u672C \U0001F600";
+       const fs::path named =
+           dir / L"caf\u00E9 \u043A\u0430\u0440\u0442\u044B \u65E5\u672C \U0001F600";
        fs::create_directory(named);
        return FaultTarget{named / "missing" / "maps",
-                          dir.string() + "\\caf\xE9 ?? ?\\missing\\maps" + ext};
+                          dir.string() +
+                              "\\caf\xC3\xA9 \xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD1\x8B "
+                              "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80\\missing\\maps" +
+                              ext};
      },
      ERROR_PATH_NOT_FOUND},
 };
@@ -548,15 +552,17 @@ const FaultCase kFaults[] = {
                           dir.string() + "/ma?ps" + ext};
      },
      EINVAL},
-    // File names are UTF-8 bytes; the message shows them in code page 1252.
-    {"MissingFolderUnderAccentedName",
+    // File names are UTF-8 bytes as a rule; the message shows them in any
+    // script, and what is not UTF-8 as U+FFFD.
+    {"MissingFolderUnderAccentedAndCyrillicName",
      [](const fs::path& dir, const std::string& ext) {
-       fs::create_directory(dir / "caf\xC3\xA9");
-       return FaultTarget{dir / "caf\xC3\xA9" / "missing" / "maps",
-                          dir.string() + "/caf\xE9/missing/maps" + ext};
+       const std::string named = "caf\xC3\xA9 \xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD1\x8B";
+       fs::create_directory(dir / named);
+       return FaultTarget{dir / named / "missing" / "maps",
+                          dir.string() + "/" + named + "/missing/maps" + ext};
      },
      ENOENT},
-    {"MissingFolderOutsideTheCodePage",
+    {"MissingFolderNamedWithInvalidUtf8",
      [](const fs::path& dir, const std::string& ext) {
        // A stray byte, a sequence cut short, two ideographs and an emoji.
        const std::string named =
@@ -564,10 +570,12 @@ const FaultCase kFaults[] = {
            "b\xE2\x82"
            "c\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80";
        fs::create_directory(dir / named);
-       return FaultTarget{dir / named / "missing" / "maps", dir.string() +
-                                                                "/a?b?c??"
-                                                                "?/missing/maps" +
-                                                                ext};
+       return FaultTarget{dir / named / "missing" / "maps",
+                          dir.string() +
+                              "/a\xEF\xBF\xBD"
+                              "b\xEF\xBF\xBD"
+                              "c\xE6\x97\xA5\xE6\x9C\xAC\xF0\x9F\x98\x80/missing/maps" +
+                              ext};
      },
      ENOENT},
     // Nobody reads the pipe: opening it must not wait for a reader for ever.

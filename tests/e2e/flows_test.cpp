@@ -186,6 +186,17 @@ TEST_F(Flows, CtrlKeysOnARussianLayoutCopyAndPasteAndTypeNothing) {
   EXPECT_EQ(WrittenFile(Work() / "russian.arena", expected), expected);
 }
 
+TEST_F(Flows, MenuLettersOnARussianLayoutOpenTheMenuAndChooseTheItem) {
+  Screen().SetKeyboardLayout("ru");
+  // Alt with the letter on the key of F opens File; the letter on the key of
+  // X chooses Exit.
+  App().Click(layout::kDocument);
+  Screen().Key("alt+Cyrillic_a");
+  Screen().Key("Cyrillic_che");
+  Screen().SetKeyboardLayout("us");
+  ExpectExitWithoutQuestion("Alt+F, X on a Russian layout");
+}
+
 TEST_F(Flows, AnEntryAfterALineTypedWithoutEnterStartsOnANewLine) {
   App().TypeAtEndOfDocument("// first maps");
   AddMap();

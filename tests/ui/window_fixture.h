@@ -18,7 +18,7 @@
 
 #include "document/file_io.h"
 #include "tests/ui/scripted_desktop.h"
-#include "text/cp1252.h"
+#include "text/utf8.h"
 #include "ui/about_box.h"
 #include "ui/check_window.h"
 #include "ui/main_window.h"
@@ -36,7 +36,7 @@ inline std::string SystemReason(unsigned long error) {
       0, nullptr);
   const std::u16string text(reinterpret_cast<const char16_t*>(buffer), length);
   ::LocalFree(buffer);
-  return std::string(document::TrimSystemDescription(cp1252::Encode(text)));
+  return std::string(document::TrimSystemDescription(text::Utf16ToUtf8(text)));
 }
 #endif
 

@@ -132,8 +132,47 @@ TEST_F(LayerTest, PastedLineBreaksOfEveryKindBecomeCrLf) {
   Paste(*memo,
         u"1\n2\r3\r\n4\u2028"
         u"5\u2029"
-        u"6");
-  EXPECT_EQ(memo->Text(), "1\r\n2\r\n3\r\n4\r\n5\r\n6");
+        u"6\u0085"
+        u"7");
+  EXPECT_EQ(memo->Text(), "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7");
+  EXPECT_TRUE(Shown(*memo) == u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7");
+}
+
+// NUL, BEL, ESC and DEL would show as blanks and be saved raw, and the game
+// stops reading a file at its first NUL: none of them enters an input; the
+// document drops only NUL and keeps what the person pasted.
+TEST_F(LayerTest, ControlCharactersNeverEnterAnInputAndOnlyNulLeavesTheDocument) {
+  auto* memo = Add<TMemo>(10, 10, 200, 100);
+  auto* edit = Add<TEdit>(10, 120, 200, 21);
+  const std::u16string controls(
+      u"a\ab\x1B"
+      u"c\x7F"
+      u"d\x01\x1F");
+  Type(*edit, std::u16string(u"x\0\a\x1B\x7Fy", 6));
+  Paste(*edit, controls);
+  EXPECT_EQ(edit->Text(), "xyabcd");
+  EXPECT_TRUE(Shown(*edit) == u"xyabcd");
+  Paste(*memo, controls);
+  EXPECT_EQ(memo->Text(), std::string("a\ab\x1B"
+                                      "c\x7F"
+                                      "d\x01\x1F"));
+  EXPECT_TRUE(Shown(*memo) == controls);
+
+  // Windows' clipboard ends its text at a NUL; where a clipboard can hold
+  // one, it goes in nowhere.
+  memo->SetText("");
+  edit->SetText("");
+  const std::u16string withNul(u"e\0f", 3);
+  Paste(*memo, withNul);
+  Paste(*edit, withNul);
+  const bool nulOnClipboard = testing_support::ClipboardText() == withNul;
+  EXPECT_EQ(memo->Text(), nulOnClipboard ? "ef" : "e");
+  EXPECT_EQ(edit->Text(), nulOnClipboard ? "ef" : "e");
+  // Nor does one the program sets.
+  memo->SetText(std::string("g\0h", 3));
+  edit->SetText(std::string("g\0h", 3));
+  EXPECT_EQ(memo->Text(), "gh");
+  EXPECT_EQ(edit->Text(), "gh");
 }
 
 TEST_F(LayerTest, CharactersOutsideTheCodePageBecomeQuestionMarksAsTheyEnter) {
@@ -177,9 +216,14 @@ TEST_F(LayerTest, CtrlWithALetterOfANonLatinLayoutIsACommandNeverText) {
 
 TEST_F(LayerTest, APasteIntoASingleLineInputKeepsItsFirstLine) {
   auto* edit = Add<TEdit>(10, 10, 200, 21);
-  Type(*edit, u"map ");
-  Paste(*edit, u"one\r\ntwo\nthree");
-  EXPECT_EQ(edit->Text(), "map one");
+  for (const std::u16string_view lineBreak :
+       {u"\r\n", u"\n", u"\r", u"\u0085", u"\u2028", u"\u2029"}) {
+    edit->SetText("");
+    Type(*edit, u"map ");
+    Paste(*edit, u"one" + std::u16string(lineBreak) + u"two\nthree");
+    EXPECT_EQ(edit->Text(), "map one") << int(lineBreak[0]);
+    EXPECT_TRUE(Shown(*edit) == u"map one") << int(lineBreak[0]);
+  }
 }
 
 TEST_F(LayerTest, EveryByteOfTheCodePageSurvivesTheWidgets) {
@@ -193,8 +237,11 @@ TEST_F(LayerTest, EveryByteOfTheCodePageSurvivesTheWidgets) {
   }
   memo->SetText(bytes);
   EXPECT_EQ(memo->Text(), bytes);
+  // An input holds no control characters, whoever sets its text.
+  const std::string printable = bytes.substr(bytes.find(' '));
   edit->SetText(bytes);
-  EXPECT_EQ(edit->Text(), bytes);
+  EXPECT_EQ(edit->Text(), printable.substr(0, printable.find('\x7F')) +
+                              printable.substr(printable.find('\x7F') + 1));
 }
 
 TEST_F(LayerTest, MemoTellsWhereItsTextEnds) {

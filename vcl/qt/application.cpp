@@ -177,8 +177,8 @@ class QtDesktop final : public TDesktop {
       box.winId();
       box.windowHandle()->setTransientParent(owner->windowHandle());
     }
-    box.setWindowTitle(FromBytes(request.caption));
-    box.setText(FromBytes(request.text));
+    box.setWindowTitle(QString::fromUtf8(request.caption));
+    box.setText(QString::fromUtf8(request.text));
     box.setTextFormat(Qt::PlainText);
     switch (request.type) {
       case TMsgDlgType::mtError:

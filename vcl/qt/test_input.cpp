@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "tests/support/input_driver.h"
+#include "vcl/keyboard_layout.h"
 #include "vcl/qt/widgets.h"
 
 namespace testing_support {
@@ -65,30 +66,6 @@ Qt::Key ToQ(Key key) {
       return Qt::Key_Backspace;
   }
   return Qt::Key_unknown;
-}
-
-// The X key code of the key that types a letter on a US or a Russian
-// keyboard; 0 for any other character.
-quint32 KeyCodeOf(QChar letter) {
-  struct Row {
-    quint32 firstCode;
-    std::u16string_view us;
-    std::u16string_view russian;
-  };
-  constexpr Row kRows[] = {
-      {24, u"qwertyuiop", u"\u0439\u0446\u0443\u043a\u0435\u043d\u0433\u0448\u0449\u0437"},
-      {38, u"asdfghjkl", u"\u0444\u044b\u0432\u0430\u043f\u0440\u043e\u043b\u0434"},
-      {52, u"zxcvbnm", u"\u044f\u0447\u0441\u043c\u0438\u0442\u044c"},
-  };
-  const char16_t c = letter.toLower().unicode();
-  for (const Row& row : kRows) {
-    for (const std::u16string_view letters : {row.us, row.russian}) {
-      if (const std::size_t at = letters.find(c); at != std::u16string_view::npos) {
-        return row.firstCode + quint32(at);
-      }
-    }
-  }
-  return 0;
 }
 
 }  // namespace
@@ -148,7 +125,7 @@ void PressTextKey(const vcl::TControl& control, std::u16string_view text, Modifi
   // code of the key that carries it.
   const QString q = ToQ(text);
   const int key = q.size() == 1 ? int(q[0].toUpper().unicode()) : int(Qt::Key_unknown);
-  const quint32 code = q.size() == 1 ? KeyCodeOf(q[0]) : 0;
+  const quint32 code = q.size() == 1 ? vcl::keyboard::XKeyCodeOfLetter(q[0].unicode()) : 0;
   const quint32 nativeModifiers =
       (modifiers.shift ? 1 : 0) | (modifiers.control ? 4 : 0) | (modifiers.alt ? 8 : 0);
   for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {

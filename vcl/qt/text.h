@@ -1,7 +1,8 @@
 #pragma once
 
-// The text boundary: our code page 1252 bytes on one side, Qt's UTF-16 on
-// the other. Documents use CR LF; Qt's text document uses paragraph breaks.
+// The text boundary of the Qt backend: the conversions of text/cp1252.h and
+// text/utf16_boundary.h on QString. Qt's text document breaks lines with
+// paragraph breaks, which it takes in as '\n'.
 
 #include <QString>
 #include <functional>
@@ -13,15 +14,15 @@ namespace vcl::qt {
 QString FromBytes(std::string_view bytes);
 std::string ToBytes(QStringView text);
 
-// Bytes with CR LF, CR or LF breaks, as text with '\n' breaks for Qt.
+// Document bytes as text with '\n' breaks for Qt.
 QString FromDocumentBytes(std::string_view bytes);
 // Qt's raw document text (paragraph and line separators) as CR LF bytes,
 // handed to `sink` in pieces of bounded size.
 void ToDocumentBytes(QStringView raw, const std::function<void(std::string_view)>& sink);
 
-// Replaces what the code page cannot hold with '?'; true when anything changed.
-bool SanitizeInPlace(QString& text);
-// Turns every kind of line break into '\n'.
-void NormalizeBreaks(QString& text);
+// What an input or the document lets in of `text`, made in place; true when
+// anything changed.
+bool CleanForInput(QString& text);
+bool CleanForDocument(QString& text);
 
 }  // namespace vcl::qt

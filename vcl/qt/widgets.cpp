@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFont>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -23,7 +24,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -34,6 +34,7 @@
 #include <map>
 #include <optional>
 
+#include "vcl/keyboard_layout.h"
 #include "vcl/qt/drop.h"
 #include "vcl/qt/frame_extents.h"
 #include "vcl/qt/text.h"
@@ -256,34 +257,32 @@ class QtImage final : public QtControl<peer::Image, QLabel> {
 };
 
 // A key pressed with Ctrl or Alt held is a command (copy, paste, select
-// all), never text. On a layout whose letters are not Latin, the toolkit
-// names the key by that layout's letter, which no command matches; the
-// desktop the windows were made for takes the letter a US keyboard has on
-// the same key, and so do we, from the key's code. These are the X key codes
-// of the letter rows, the same in the evdev and the older XFree86 sets.
-struct LetterRow {
-  unsigned firstCode;
-  std::string_view letters;
-};
-constexpr LetterRow kLetterRows[] = {{24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+// all, a menu's letter), never text, and so is a letter pressed in an open
+// menu. On a layout whose letters are not Latin, the toolkit names the key by
+// that layout's letter, which no command matches; the desktop the windows
+// were made for takes the letter a US keyboard has on the same key, and so do
+// we, from the key's code. Nothing when the key is Latin or named already.
+char UsLetterOf(const QKeyEvent& event) {
+  const int key = event.key();
+  const bool latinOrNamed = key < 0x100 || key >= Qt::Key_Escape;
+  return latinOrNamed ? 0 : keyboard::UsLetterOfXKeyCode(event.nativeScanCode());
+}
 
 bool IsCommand(const QKeyEvent& event) {
   return (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
 }
 
+// The key press as a US keyboard gives it, with `text` to insert.
+QKeyEvent AsUsKey(const QKeyEvent& event, const QString& text) {
+  const char letter = UsLetterOf(event);
+  return QKeyEvent(event.type(), letter != 0 ? int(letter) : event.key(), event.modifiers(),
+                   event.nativeScanCode(), event.nativeVirtualKey(), event.nativeModifiers(), text,
+                   event.isAutoRepeat(), event.count());
+}
+
 // The command a key press with Ctrl or Alt gives, with no text to insert.
 QKeyEvent AsCommand(const QKeyEvent& event) {
-  int key = event.key();
-  const bool latinOrNamed = key < 0x100 || key >= Qt::Key_Escape;
-  const unsigned code = event.nativeScanCode();
-  for (const LetterRow& row : kLetterRows) {
-    if (!latinOrNamed && code >= row.firstCode && code < row.firstCode + row.letters.size()) {
-      key = row.letters[code - row.firstCode];
-    }
-  }
-  return QKeyEvent(event.type(), key, event.modifiers(), event.nativeScanCode(),
-                   event.nativeVirtualKey(), event.nativeModifiers(), QString(),
-                   event.isAutoRepeat(), event.count());
+  return AsUsKey(event, QString());
 }
 
 // Hands a command to the widget's own key handling; true when it was one.
@@ -298,9 +297,10 @@ bool HandleCommand(QKeyEvent* event, Handle handle) {
   return true;
 }
 
-// Lets in what the code page can hold and nothing that breaks a line: text
-// pasted with line breaks keeps its first line, as a single-line input on the
-// desktop does, and the text that stood after the caret stays where it was.
+// Lets in what an input holds: text pasted with line breaks keeps its first
+// line, as a single-line input on the desktop does, without control
+// characters or what the code page lacks, and the text that stood after the
+// caret stays where it was.
 class LineValidator final : public QValidator {
  public:
   using QValidator::QValidator;
@@ -308,28 +308,13 @@ class LineValidator final : public QValidator {
     QString before = input.left(pos);
     QString after = input.mid(pos);
     // Both halves are always cleaned, so neither call may be skipped.
-    const bool cutBefore = FirstLine(before);
-    const bool cutAfter = FirstLine(after);
-    const bool replacedBefore = SanitizeInPlace(before);
-    const bool replacedAfter = SanitizeInPlace(after);
-    const bool cut = cutBefore || cutAfter;
-    const bool replaced = replacedBefore || replacedAfter;
-    if (cut || replaced) {
+    const bool changedBefore = CleanForInput(before);
+    const bool changedAfter = CleanForInput(after);
+    if (changedBefore || changedAfter) {
       input = before + after;
       pos = int(before.size());
     }
     return Acceptable;
-  }
-
- private:
-  static bool FirstLine(QString& text) {
-    static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]"));
-    const qsizetype at = text.indexOf(lineBreak);
-    if (at < 0) {
-      return false;
-    }
-    text.truncate(at);
-    return true;
   }
 };
 
@@ -350,7 +335,11 @@ class QtEdit final : public QtControl<peer::Edit, LineEdit> {
     Q()->setValidator(new LineValidator(Q()));
   }
   std::string Text() const override { return ToBytes(Q()->text()); }
-  void SetText(std::string_view text) override { Q()->setText(FromBytes(text)); }
+  void SetText(std::string_view text) override {
+    QString shown = FromBytes(text);
+    CleanForInput(shown);
+    Q()->setText(shown);
+  }
 };
 
 // The document area. Every way text comes in (keys, input methods, paste,
@@ -358,6 +347,25 @@ class QtEdit final : public QtControl<peer::Edit, LineEdit> {
 // with every line break a paragraph break.
 class DocumentEdit final : public QPlainTextEdit {
  protected:
+  // Qt shapes a line's whole text again at every paint unless the line's
+  // layout keeps its glyphs, and the blinking caret repaints its line twice a
+  // second: one long line kept a core busy while nobody typed. The line the
+  // caret is in keeps its glyphs; the line it left lets them go.
+  void paintEvent(QPaintEvent* event) override {
+    const QTextBlock line = textCursor().block();
+    if (line.blockNumber() != keptLine_) {
+      const QTextBlock left = document()->findBlockByNumber(keptLine_);
+      if (left.isValid() && left.layout() != nullptr) {
+        left.layout()->setCacheEnabled(false);
+      }
+      keptLine_ = line.blockNumber();
+    }
+    if (line.layout() != nullptr) {
+      line.layout()->setCacheEnabled(true);
+    }
+    QPlainTextEdit::paintEvent(event);
+  }
+
   void keyPressEvent(QKeyEvent* event) override {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
       // Shift+Enter would insert a soft line break that no file holds.
@@ -371,7 +379,7 @@ class DocumentEdit final : public QPlainTextEdit {
       return;
     }
     QString text = event->text();
-    if (SanitizeInPlace(text)) {
+    if (CleanForDocument(text)) {
       insertPlainText(text);
       return;
     }
@@ -380,7 +388,7 @@ class DocumentEdit final : public QPlainTextEdit {
 
   void inputMethodEvent(QInputMethodEvent* event) override {
     QString commit = event->commitString();
-    if (SanitizeInPlace(commit)) {
+    if (CleanForDocument(commit)) {
       QInputMethodEvent fixed(event->preeditString(), event->attributes());
       fixed.setCommitString(commit, event->replacementStart(), event->replacementLength());
       QPlainTextEdit::inputMethodEvent(&fixed);
@@ -391,10 +399,12 @@ class DocumentEdit final : public QPlainTextEdit {
 
   void insertFromMimeData(const QMimeData* source) override {
     QString text = source->text();
-    NormalizeBreaks(text);
-    SanitizeInPlace(text);
+    CleanForDocument(text);
     insertPlainText(text);
   }
+
+ private:
+  int keptLine_ = -1;
 };
 
 class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
@@ -494,6 +504,23 @@ class QtListBox final : public QtControl<peer::ListBox, ChoosingList> {
   }
 };
 
+// A menu or the menu bar, whose letters pick items by the US letter of the
+// key, on every layout, as Alt with a letter does on the window below.
+template <typename Menu>
+class UsLetterMenu final : public Menu {
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const char letter = UsLetterOf(*event);
+    if (letter == 0 || (event->modifiers() & Qt::ControlModifier) != 0) {
+      Menu::keyPressEvent(event);
+      return;
+    }
+    QKeyEvent us = AsUsKey(*event, QString(QChar(letter)));
+    Menu::keyPressEvent(&us);
+    event->setAccepted(us.isAccepted());
+  }
+};
+
 // A top-level window: a menu bar above a client area of fixed size.
 class Window final : public QMainWindow {
  public:
@@ -506,6 +533,32 @@ class Window final : public QMainWindow {
   }
 
  protected:
+  // Alt with a letter reaches the window only when no menu took it: on a
+  // layout without Latin letters the toolkit's own shortcuts miss, so the
+  // menu whose access letter is the key's US letter is opened here.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!OpenMenuOfLetter(*event)) {
+      QMainWindow::keyPressEvent(event);
+    }
+  }
+  bool OpenMenuOfLetter(const QKeyEvent& event) {
+    const char letter = UsLetterOf(event);
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if ((event.modifiers() & ~Qt::ShiftModifier) != Qt::AltModifier || letter == 0 ||
+        bar == nullptr) {
+      return false;
+    }
+    const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(letter)));
+    for (QAction* action : bar->actions()) {
+      if (action->isVisible() && action->isEnabled() &&
+          QKeySequence::mnemonic(action->text()) == wanted) {
+        bar->setActiveAction(action);
+        return true;
+      }
+    }
+    return false;
+  }
+
   void closeEvent(QCloseEvent* event) override {
     // The form decides, and hides the window itself when it may close.
     event->ignore();
@@ -655,7 +708,7 @@ class QtMenuItem final : public peer::MenuItem {
   void SetVisible(bool visible) override { action_->setVisible(visible); }
   void Add(peer::MenuItem& child) override {
     if (!menu_) {
-      menu_ = new QMenu;
+      menu_ = new UsLetterMenu<QMenu>;
       action_->setMenu(menu_);
       QObject::connect(menu_, &QMenu::aboutToShow, [this] { events_->PeerMenuOpening(); });
     }
@@ -671,7 +724,7 @@ class QtMenuItem final : public peer::MenuItem {
 
 class QtMenuBar final : public peer::MenuBar {
  public:
-  QtMenuBar() : bar_(new QMenuBar) {}
+  QtMenuBar() : bar_(new UsLetterMenu<QMenuBar>) {}
   ~QtMenuBar() override { delete bar_.data(); }
   void Add(peer::MenuItem& item) override {
     bar_->addAction(static_cast<QtMenuItem&>(item).Action());

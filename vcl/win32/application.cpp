@@ -168,7 +168,7 @@ class Win32Desktop final : public TDesktop {
     // with its focus; without one, task-modal keeps every window of ours waiting.
     const HWND owner = WindowOf(request.owner);
     const int answer =
-        ShowCentredMessageBox(owner, Wide(request.text), Wide(request.caption),
+        ShowCentredMessageBox(owner, WideFromUtf8(request.text), WideFromUtf8(request.caption),
                               flags | (owner != nullptr ? MB_APPLMODAL : MB_TASKMODAL));
     switch (answer) {
       case IDYES:

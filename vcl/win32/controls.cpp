@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "text/utf16_boundary.h"
 #include "vcl/win32/text.h"
 #include "vcl/win32/win32.h"
 #include "vcl/win32/win32_form.h"
@@ -417,6 +418,9 @@ class TypedText {
       SendMessageW(edit, EM_SETSEL, 0, -1);
       return true;
     }
+    if (unit == 0x7F) {
+      return true;  // Ctrl+Backspace on some systems: a key, never text
+    }
     if (unit < 0x20) {
       return false;
     }
@@ -425,7 +429,7 @@ class TypedText {
     if (control != alt) {
       return true;  // AltGr (both held) types text; either alone is a command
     }
-    if (Representable(unit)) {
+    if (text::IsRepresentable(char16_t(unit))) {
       return false;
     }
     SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"?"));
@@ -479,7 +483,7 @@ class Win32TextControl : public Win32Control<Base> {
           return true;
         }
         std::wstring text = wParam > 0xFFFF ? std::wstring(L"?") : std::wstring(1, wchar_t(wParam));
-        Sanitize(text);
+        Prepare(text);
         SendMessageW(this->hwnd_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
         result = FALSE;
         return true;
@@ -498,7 +502,6 @@ class Win32TextControl : public Win32Control<Base> {
         }
         std::wstring& text = *pasted;
         Prepare(text);
-        Sanitize(text);
         SendMessageW(this->hwnd_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
         return true;
       }
@@ -510,7 +513,7 @@ class Win32TextControl : public Win32Control<Base> {
  protected:
   // No limit beyond the system's own maximum.
   void Created() override { SendMessageW(this->hwnd_, EM_SETLIMITTEXT, 0, 0); }
-  // Shapes pasted text for this control before it goes in.
+  // Shapes text for this control before it goes in.
   virtual void Prepare(std::wstring& text) const = 0;
   virtual bool HandleMore(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
@@ -537,12 +540,7 @@ class Win32Edit final : public Win32TextControl<peer::Edit> {
   }
 
  protected:
-  // A single line: what stands before the first line break.
-  void Prepare(std::wstring& text) const override {
-    if (const std::size_t at = FirstBreak(text); at != std::wstring::npos) {
-      text.resize(at);
-    }
-  }
+  void Prepare(std::wstring& text) const override { CleanForInput(text); }
 };
 
 class Win32Memo final : public Win32TextControl<peer::Memo> {
@@ -633,7 +631,7 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
   }
 
  protected:
-  void Prepare(std::wstring& text) const override { NormalizeBreaks(text); }
+  void Prepare(std::wstring& text) const override { CleanForDocument(text); }
 
   // Tab moves the focus on instead of going into the text.
   bool HandleMore(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {

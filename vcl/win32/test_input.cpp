@@ -13,6 +13,7 @@
 
 #include "tests/support/input_driver.h"
 #include "vcl/forms.h"
+#include "vcl/keyboard_layout.h"
 #include "vcl/win32/win32.h"
 #include "vcl/win32/win32_form.h"
 
@@ -201,18 +202,6 @@ void PressKey(const vcl::TControl& control, Key key, Modifiers modifiers) {
   Send(inputs);
 }
 
-// The key a letter sits on in the Russian layout (the Latin letter of the
-// same key), for the letters a Latin layout lacks.
-WORD RussianKey(char16_t letter) {
-  constexpr std::u16string_view kLetters =
-      u"\u0439\u0446\u0443\u043a\u0435\u043d\u0433\u0448\u0449\u0437\u0444\u044b\u0432"
-      u"\u0430\u043f\u0440\u043e\u043b\u0434\u044f\u0447\u0441\u043c\u0438\u0442\u044c";
-  constexpr std::string_view kKeys = "QWERTYUIOPASDFGHJKLZXCVBNM";
-  const char16_t lower = letter >= 0x0410 && letter <= 0x042F ? char16_t(letter + 0x20) : letter;
-  const std::size_t at = kLetters.find(lower);
-  return at == std::u16string_view::npos ? 0 : WORD(kKeys[at]);
-}
-
 void PressTextKey(const vcl::TControl& control, std::u16string_view text, Modifiers modifiers) {
   Focus(HwndOf(control));
   std::vector<INPUT> keys;
@@ -221,7 +210,7 @@ void PressTextKey(const vcl::TControl& control, std::u16string_view text, Modifi
   // with Ctrl or Alt held, the key it sits on goes down instead, since that
   // key, not the letter, is what a shortcut is made of.
   const SHORT mapped = text.size() == 1 ? VkKeyScanW(wchar_t(text[0])) : SHORT(-1);
-  const WORD russian = text.size() == 1 ? RussianKey(text[0]) : 0;
+  const WORD russian = text.size() == 1 ? WORD(vcl::keyboard::UsLetterOfRussianLetter(text[0])) : 0;
   if (mapped != -1) {
     if ((mapped & 0x100) != 0) {
       modifiers.shift = true;

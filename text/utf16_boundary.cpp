@@ -1,0 +1,156 @@
+#include "text/utf16_boundary.h"
+
+#include <algorithm>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "text/cp1252.h"
+
+namespace text {
+namespace {
+
+constexpr char16_t kNextLine = 0x0085;
+constexpr char16_t kLineSeparator = 0x2028;
+constexpr char16_t kParagraphSeparator = 0x2029;
+
+bool IsHighSurrogate(char16_t u) {
+  return u >= 0xD800 && u <= 0xDBFF;
+}
+
+// Length of the run of ASCII units at the start of [from, end). Documents are
+// mostly ASCII, so Save spends its time here: eight units at a time where the
+// processor allows.
+std::size_t AsciiRun(const char16_t* from, const char16_t* end) {
+  const char16_t* p = from;
+#if defined(__SSE2__)
+  const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+  while (end - p >= 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i high = _mm_and_si128(units, nonAscii);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) {
+      break;
+    }
+    p += 8;
+  }
+#endif
+  while (p < end && *p < 0x80) {
+    ++p;
+  }
+  return std::size_t(p - from);
+}
+
+}  // namespace
+
+bool IsLineBreak(char16_t unit) {
+  return unit == u'\r' || unit == u'\n' || unit == kNextLine || unit == kLineSeparator ||
+         unit == kParagraphSeparator;
+}
+
+bool IsRepresentable(char16_t unit) {
+  return !(unit >= 0xD800 && unit <= 0xDFFF) && cp1252::Representable(unit);
+}
+
+bool IsControl(char16_t unit) {
+  return unit < 0x20 || unit == 0x7F;
+}
+
+std::optional<std::u16string> CleanedForInput(std::u16string_view text) {
+  const bool clean = std::none_of(text.begin(), text.end(), [](char16_t u) {
+    return IsLineBreak(u) || IsControl(u) || !IsRepresentable(u);
+  });
+  if (clean) {
+    return std::nullopt;
+  }
+  std::u16string out(text.substr(
+      0, std::size_t(std::find_if(text.begin(), text.end(), IsLineBreak) - text.begin())));
+  out.erase(std::remove_if(out.begin(), out.end(), IsControl), out.end());
+  cp1252::Sanitize(out);
+  return out;
+}
+
+std::optional<std::u16string> CleanedForDocument(std::u16string_view text,
+                                                 std::u16string_view lineBreak) {
+  bool clean = true;
+  for (std::size_t i = 0; i < text.size() && clean; ++i) {
+    const char16_t u = text[i];
+    if (IsLineBreak(u)) {
+      const std::size_t length = u == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+      clean = text.substr(i, length) == lineBreak;
+      i += length - 1;
+    } else {
+      clean = u != u'\0' && IsRepresentable(u);
+    }
+  }
+  if (clean) {
+    return std::nullopt;
+  }
+  std::u16string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\0') {
+      continue;
+    }
+    if (!IsLineBreak(text[i])) {
+      out.push_back(text[i]);
+      continue;
+    }
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+      ++i;
+    }
+    out += lineBreak;
+  }
+  cp1252::Sanitize(out);
+  return out;
+}
+
+std::u16string DecodeDocument(std::string_view bytes, std::u16string_view lineBreak) {
+  std::u16string text = cp1252::Decode(bytes);
+  if (std::optional<std::u16string> cleaned = CleanedForDocument(text, lineBreak)) {
+    return std::move(*cleaned);
+  }
+  return text;
+}
+
+void EncodeInPieces(std::u16string_view text, const std::function<void(std::string_view)>& sink) {
+  // A separator becomes two bytes, so a piece holds at most twice the units
+  // it was made from.
+  constexpr std::size_t kPiece = std::size_t(1) << 18;
+  std::string bytes(2 * std::min(kPiece, text.size()) + 2, '\0');
+  const char16_t* p = text.data();
+  const char16_t* const end = p + text.size();
+  while (p < end) {
+    const char16_t* const stop = p + std::min(kPiece, std::size_t(end - p));
+    char* out = bytes.data();
+    while (p < stop) {
+      const std::size_t run = AsciiRun(p, stop);
+      for (std::size_t i = 0; i < run; ++i) {
+        out[i] = static_cast<char>(p[i]);
+      }
+      out += run;
+      p += run;
+      if (p == stop) {
+        break;
+      }
+      if (*p == kParagraphSeparator || *p == kLineSeparator) {
+        *out++ = '\r';
+        *out++ = '\n';
+        ++p;
+        continue;
+      }
+      // A pair stays together even across the end of a piece; a lone
+      // surrogate and its neighbour are encoded one by one.
+      const std::size_t length = IsHighSurrogate(*p) && p + 1 < end ? 2 : 1;
+      const std::string encoded = cp1252::Encode(std::u16string_view(p, length));
+      for (const char c : encoded) {
+        *out++ = c;
+      }
+      p += length;
+    }
+    sink(std::string_view(bytes.data(), std::size_t(out - bytes.data())));
+  }
+}
+
+}  // namespace text
