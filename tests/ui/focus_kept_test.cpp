@@ -42,7 +42,9 @@ class FocusKept : public WindowTest, public ::testing::WithParamInterface<Away> 
 
 TEST_P(FocusKept, TheControlThatHadTheKeyboardHasItAgain) {
   Form1->Show();
-  // Neither the control focused at start nor the first of the Tab chain.
+  // Neither the control focused at start nor the first of the Tab chain,
+  // and clicked into as a person does.
+  testing_support::Click(*Form1->Edit2);
   testing_support::Type(*Form1->Edit2, u"map");
   ASSERT_TRUE(Form1->Edit2->Focused());
 
