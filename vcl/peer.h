@@ -109,9 +109,15 @@ class Control {
   // The name a screen reader announces for a control whose caption does not
   // say what it is for (an input beside its label, the document area).
   virtual void SetAccessibleName(std::string_view name) = 0;
+  // Makes this control its window's focused control. Asked before the
+  // window was first shown (or before the control has a window of its own),
+  // the request is kept, and the control has the keyboard when the window
+  // shows.
   virtual void SetFocus() = 0;
   // Whether this control is its window's focused control: the one that has
-  // the keyboard focus, or will have it when its window is next active.
+  // the keyboard focus, or will have it when its window is next active. A
+  // window that was left (minimised, or another program's window made
+  // active) gives the keyboard back to that control when it is active again.
   virtual bool Focused() const = 0;
 };
 

@@ -350,7 +350,7 @@ class WineMinimised : public WineFlows {
   }
 };
 
-TEST_F(WineMinimised, StartsAsAnIconAndOpensAtItsPlaceWhenRestored) {
+TEST_F(WineMinimised, StartsAsAnIconAndOpensAtItsPlaceWithAddMapFocusedWhenRestored) {
   // A minimised window with no task bar to hold it is a short title bar at
   // the bottom left of the screen.
   Rect frame = App().OuterFrame();
@@ -366,8 +366,15 @@ TEST_F(WineMinimised, StartsAsAnIconAndOpensAtItsPlaceWhenRestored) {
   EXPECT_EQ(frame.x, 216);
   EXPECT_EQ(frame.y, 127);
   EXPECT_EQ(frame.width, layout::kClientWidth + 2 * kBorder);
+
+  // The keyboard is with "Add Map", as after a normal start: Enter adds a
+  // map, so closing asks about the change.
+  Screen().Key("Return");
   App().Close(CloseBy::kAltF4);
-  ExpectExitWithoutQuestion("Alt+F4 after restoring");
+  const WindowId box = App().WaitForMessageBox("^Confirm$");
+  App().AnswerMessageBox(box, "n");
+  EXPECT_EQ(App().WaitForExit(), std::optional<ExitStatus>(0))
+      << "exit status after No to the question (nullopt: still running)";
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ void PressTextKey(const vcl::TControl& control, std::u16string_view text, Modifi
 // One key press per character (a surrogate pair is one), into the control
 // after giving it the focus.
 void Type(const vcl::TControl& control, std::u16string_view text);
+// One key press per character into whichever control of the window has the
+// keyboard focus, with the window brought to the front first.
+void TypeIntoWindow(const vcl::TForm& form, std::u16string_view text);
 // Puts text on the clipboard and pastes it into the control with the
 // platform's paste key.
 void Paste(const vcl::TControl& control, std::u16string_view text);

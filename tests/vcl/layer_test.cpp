@@ -97,6 +97,21 @@ TEST_F(LayerTest, OfTwoOverlappingControlsTheOneGivenItsParentLaterIsOnTop) {
   EXPECT_TRUE(over->Checked());
 }
 
+TEST_F(LayerTest, FocusAskedForBeforeTheWindowFirstShowsIsThereWhenItShows) {
+  std::unique_ptr<TForm> window(new TForm(Application));
+  window->SetClientSize(300, 200);
+  auto* first = AddTo<TEdit>(*window, 10, 10, 100, 21);
+  auto* asked = AddTo<TEdit>(*window, 10, 40, 100, 21);
+  asked->SetFocus();
+  EXPECT_TRUE(asked->Focused());
+  window->Show();
+  EXPECT_TRUE(asked->Focused());
+  EXPECT_FALSE(first->Focused());
+  testing_support::TypeIntoWindow(*window, u"map");
+  EXPECT_EQ(asked->Text(), "map");
+  EXPECT_EQ(first->Text(), "");
+}
+
 TEST_F(LayerTest, MemoReportsEveryChangeAndLeavesModifiedToItsOwner) {
   auto* memo = Add<TMemo>(10, 10, 200, 100);
   int changes = 0;

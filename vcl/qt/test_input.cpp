@@ -134,9 +134,9 @@ void PressTextKey(const vcl::TControl& control, std::u16string_view text, Modifi
   }
 }
 
-void Type(const vcl::TControl& control, std::u16string_view text) {
-  QWidget* widget = WidgetOf(control);
-  widget->setFocus();
+namespace {
+
+void SendText(QWidget* widget, std::u16string_view text) {
   const QString q = ToQ(text);
   for (qsizetype i = 0; i < q.size(); ++i) {
     const qsizetype length =
@@ -145,6 +145,23 @@ void Type(const vcl::TControl& control, std::u16string_view text) {
     QApplication::sendEvent(widget, &press);
     i += length - 1;
   }
+}
+
+}  // namespace
+
+void Type(const vcl::TControl& control, std::u16string_view text) {
+  QWidget* widget = WidgetOf(control);
+  widget->setFocus();
+  SendText(widget, text);
+}
+
+void TypeIntoWindow(const vcl::TForm& form, std::u16string_view text) {
+  QWidget* window = WidgetOf(form);
+  window->activateWindow();
+  QApplication::processEvents();
+  // Keys go where the window sends them: to its focused control.
+  QWidget* focus = window->focusWidget();
+  SendText(focus != nullptr ? focus : window, text);
 }
 
 void Paste(const vcl::TControl& control, std::u16string_view text) {

@@ -74,11 +74,15 @@ class Win32Control : public Base, public Win32Peer {
     }
   }
   bool Visible() const override { return visible_; }
+  std::optional<RECT> Placed() const override {
+    return RECT{left_, top_, left_ + width_, top_ + height_};
+  }
   void SetFont(const peer::Font& font) override { SetOwnFont(font); }
   void SetCaption(std::string_view caption) override {
     caption_ = Wide(caption);
     if (hwnd_ != nullptr) {
       SetWindowTextW(hwnd_, caption_.c_str());
+      ApplyBounds();
     }
   }
   std::string Caption() const override {
@@ -103,6 +107,9 @@ class Win32Control : public Base, public Win32Peer {
   std::wstring WindowText() const { return win32::WindowText(Window()); }
   // Settings the system control needs once its window exists.
   virtual void Created() {}
+  // The width the control's content needs on the screen, in screen pixels
+  // at its current font; 0 when it needs no more than it was given.
+  virtual int NeededWidth() const { return 0; }
 
   void ApplyBounds() override {
     if (hwnd_ == nullptr) {
@@ -118,9 +125,52 @@ class Win32Control : public Base, public Win32Peer {
   }
 
  private:
+  // Each edge is scaled and rounded on its own, so controls that touch at
+  // 96 dpi still touch and none overlaps that did not.
   RECT ScaledBounds(UINT dpi) const {
-    return RECT{Scale(left_, dpi), Scale(top_, dpi), Scale(left_ + width_, dpi),
+    RECT bounds{Scale(left_, dpi), Scale(top_, dpi), Scale(left_ + width_, dpi),
                 Scale(top_ + height_, dpi)};
+    KeepThinOverlaps(bounds, dpi);
+    bounds.right = std::max<LONG>(bounds.right, bounds.left + NeededWidth());
+    return bounds;
+  }
+
+  // Where a sibling placed over this control covers a strip of its edge at
+  // 96 dpi (two group boxes sharing a border line), the strip keeps its
+  // width in screen pixels instead of growing with the scale: the edge's
+  // frame lines are a pixel wide at any scale and would vanish under it.
+  void KeepThinOverlaps(RECT& bounds, UINT dpi) const {
+    const Win32Peer* parent = ParentPeer();
+    if (parent == nullptr) {
+      return;
+    }
+    const RECT mine{left_, top_, left_ + width_, top_ + height_};
+    bool above = false;
+    for (const Win32Peer* sibling : parent->Children()) {
+      if (sibling == this) {
+        above = true;  // the later siblings are the ones on top
+        continue;
+      }
+      const std::optional<RECT> other = sibling->Placed();
+      if (!above || !other) {
+        continue;
+      }
+      RECT shared;
+      if (!IntersectRect(&shared, &mine, &*other)) {
+        continue;
+      }
+      const int wide = shared.right - shared.left;
+      const int high = shared.bottom - shared.top;
+      if (high < wide && mine.top < other->top && mine.bottom < other->bottom) {
+        bounds.bottom = std::min<LONG>(bounds.bottom, Scale(other->top, dpi) + high);
+      } else if (high < wide && mine.bottom > other->bottom && mine.top > other->top) {
+        bounds.top = std::max<LONG>(bounds.top, Scale(other->bottom, dpi) - high);
+      } else if (wide < high && mine.left < other->left && mine.right < other->right) {
+        bounds.right = std::min<LONG>(bounds.right, Scale(other->left, dpi) + wide);
+      } else if (wide < high && mine.right > other->right && mine.left > other->left) {
+        bounds.left = std::max<LONG>(bounds.left, Scale(other->right, dpi) - wide);
+      }
+    }
   }
 
   void Create() {
@@ -214,13 +264,21 @@ class Win32Control : public Base, public Win32Peer {
 
 template <typename Base>
 void Win32Control<Base>::SetFocus() {
-  if (Win32Form* form = FormOf(hwnd_)) {
+  if (hwnd_ == nullptr) {
+    if (Win32Form* form = OwningForm()) {
+      form->FocusLater(*this);
+    }
+  } else if (Win32Form* form = FormOf(hwnd_)) {
     form->FocusChild(hwnd_);
   }
 }
 
 template <typename Base>
 bool Win32Control<Base>::Focused() const {
+  if (hwnd_ == nullptr) {
+    const Win32Form* form = OwningForm();
+    return form != nullptr && form->FocusPending(*this);
+  }
   const Win32Form* form = FormOf(hwnd_);
   return form != nullptr && form->FocusedChild() == hwnd_;
 }
@@ -297,6 +355,11 @@ class Win32Label final : public Win32Control<peer::Label> {
   void SetFont(const peer::Font& font) override {
     color_ = font.color;
     SetOwnFont(font);
+  }
+  // A caption is never cut short: at another scale its font need not grow
+  // in proportion with the width it was given.
+  int NeededWidth() const override {
+    return hwnd_ != nullptr ? CaptionWidth(hwnd_, FontFor(EffectiveFont(), DpiOf(hwnd_))) : 0;
   }
   bool Handle(UINT message, WPARAM, LPARAM, LRESULT& result) override {
     if (message == WM_SETCURSOR && hand_) {

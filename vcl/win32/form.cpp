@@ -101,13 +101,37 @@ void Win32Form::ApplyBounds() {
     return;
   }
   const UINT dpi = DpiOf(hwnd_);
+  PlaceAt(Scale(left_, dpi), Scale(top_, dpi), true);
+}
+
+RECT Win32Form::OnScreen(RECT frame) const {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    return frame;
+  }
+  const RECT& work = monitor.rcWork;
+  // Pulled back from the right and bottom edges first, so that a window
+  // larger than the screen keeps its title bar and left edge on it.
+  const LONG dx = std::max(std::min(0L, work.right - frame.right), work.left - frame.left);
+  const LONG dy = std::max(std::min(0L, work.bottom - frame.bottom), work.top - frame.top);
+  OffsetRect(&frame, dx, dy);
+  return frame;
+}
+
+void Win32Form::PlaceAt(int x, int y, bool keepOnScreen) {
+  const UINT dpi = DpiOf(hwnd_);
   const RECT client{0, 0, Scale(clientWidth_, dpi), Scale(clientHeight_, dpi)};
-  const RECT frame = AdjustedFrame(client, StyleBits(), GetMenu(hwnd_) != nullptr,
-                                   ExStyleBits() & ~WS_EX_TOPMOST, dpi);
+  RECT frame = AdjustedFrame(client, StyleBits(), GetMenu(hwnd_) != nullptr,
+                             ExStyleBits() & ~WS_EX_TOPMOST, dpi);
   int width = frame.right - frame.left;
   int height = frame.bottom - frame.top;
+  frame = RECT{x, y, x + width, y + height};
+  if (keepOnScreen) {
+    frame = OnScreen(frame);
+  }
   const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-  SetWindowPos(hwnd_, nullptr, Scale(left_, dpi), Scale(top_, dpi), width, height, flags);
+  SetWindowPos(hwnd_, nullptr, frame.left, frame.top, width, height, flags);
   // A menu bar that wraps onto a second line takes more than the system's
   // estimate; the client area keeps its size all the same.
   RECT actual;
@@ -239,6 +263,11 @@ void Win32Form::Show() {
   static bool firstShow = true;
   Settle();
   Realize();
+  // A control that asked for the focus before it had a window has one now.
+  if (pendingFocus_ != nullptr && Holds(pendingFocus_)) {
+    focus_ = pendingFocus_->Hwnd();
+  }
+  pendingFocus_ = nullptr;
   if (IsIconic(hwnd_)) {
     ShowWindow(hwnd_, SW_RESTORE);
   } else {
@@ -248,6 +277,10 @@ void Win32Form::Show() {
   if (!IsIconic(hwnd_)) {
     BringWindowToTop(hwnd_);
     SetForegroundWindow(hwnd_);
+    // Already active, the window is told nothing on being shown.
+    if (GetActiveWindow() == hwnd_ && !IsChild(hwnd_, GetFocus())) {
+      RestoreFocus();
+    }
   }
 }
 
@@ -267,8 +300,40 @@ HWND Win32Form::FocusedChild() const {
 
 void Win32Form::FocusChild(HWND child) {
   focus_ = child;
-  if (GetActiveWindow() == hwnd_) {
+  pendingFocus_ = nullptr;
+  if (GetActiveWindow() == hwnd_ && !IsIconic(hwnd_)) {
     ::SetFocus(child);
+  }
+}
+
+void Win32Form::RememberFocus() {
+  const HWND focus = GetFocus();
+  if (focus != nullptr && IsChild(hwnd_, focus)) {
+    focus_ = focus;
+  }
+}
+
+void Win32Form::RestoreFocus() {
+  HWND target = focus_ != nullptr && IsChild(hwnd_, focus_) ? focus_ : nullptr;
+  for (std::size_t i = 0; target == nullptr && i < chain_.size(); ++i) {
+    if (TakesTab(chain_[i])) {
+      target = chain_[i];
+    }
+  }
+  if (target != nullptr) {
+    ::SetFocus(target);
+  }
+}
+
+void Win32Form::ChangeDpi(UINT dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  left_ = Unscale(suggested.left, dpi);
+  top_ = Unscale(suggested.top, dpi);
+  Rescale();
+  // Exactly where the system suggests, not where the rounding back and
+  // forth of the 96-dpi position would put it.
+  if (settled_) {
+    PlaceAt(suggested.left, suggested.top, false);
   }
 }
 
@@ -325,27 +390,34 @@ bool Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
       result = 0;
       return true;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        const HWND focus = GetFocus();
-        if (focus != nullptr && IsChild(hwnd_, focus)) {
-          focus_ = focus;
-        }
+      // Leaving, or active only as an icon: the control keeps its claim to
+      // the focus for when the window comes back.
+      if (LOWORD(wParam) == WA_INACTIVE || HIWORD(wParam) != 0) {
+        RememberFocus();
+        return false;
+      }
+      RestoreFocus();
+      result = 0;
+      return true;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        RememberFocus();
       }
       return false;
-    case WM_SETFOCUS: {
-      // Activation gives the focus back to the control that last had it.
-      HWND target = focus_ != nullptr && IsChild(hwnd_, focus_) ? focus_ : nullptr;
-      for (std::size_t i = 0; target == nullptr && i < chain_.size(); ++i) {
-        if (TakesTab(chain_[i])) {
-          target = chain_[i];
-        }
+    case WM_SIZE:
+      // Restored while it stayed active (minimised with no other window to
+      // go to): the window itself holds the keyboard, which does nothing.
+      if (wParam != SIZE_MINIMIZED && GetActiveWindow() == hwnd_ &&
+          (GetFocus() == hwnd_ || GetFocus() == nullptr)) {
+        RestoreFocus();
       }
-      if (target != nullptr) {
-        ::SetFocus(target);
+      return false;
+    case WM_SETFOCUS:
+      if (!IsIconic(hwnd_)) {
+        RestoreFocus();
       }
       result = 0;
       return true;
-    }
     case WM_DROPFILES: {
       const std::vector<text::FilePath> files = TakeDroppedFiles(wParam);
       if (HasEvents()) {
@@ -362,15 +434,12 @@ bool Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
         result = 0;
       }
       return true;
-    case WM_DPICHANGED: {
-      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-      const UINT dpi = HIWORD(wParam);
-      left_ = Unscale(suggested->left, dpi);
-      top_ = Unscale(suggested->top, dpi);
-      Rescale();
+    case WM_DPICHANGED:
+      if (HIWORD(wParam) != 0 && lParam != 0) {
+        ChangeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      }
       result = 0;
       return true;
-    }
     default:
       return false;
   }

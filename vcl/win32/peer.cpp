@@ -13,6 +13,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <tuple>
@@ -66,6 +68,13 @@ bool AnswerForPeers(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESU
   if (message == WM_NCDESTROY) {
     peer->Detach();
     return false;
+  }
+  if (message == WM_SETFOCUS) {
+    // The form remembers which of its controls last had the keyboard, to give
+    // it back when the window is active again.
+    if (Win32Form* form = FormOf(hwnd); form != nullptr && form->Hwnd() != hwnd) {
+      form->NoteFocus(hwnd);
+    }
   }
   return peer->Handle(message, wParam, lParam, result);
 }
@@ -152,6 +161,18 @@ void RegisterClasses() {
   (void)registered;
 }
 
+namespace {
+
+// Faces whose every character is one width. Asked for as such, so that on a
+// system without the face the substitute is fixed-pitch too and the columns
+// of the document still line up.
+bool FixedPitchFace(std::string_view name) {
+  constexpr std::string_view kFixedPitch[] = {"Lucida Console"};
+  return std::find(std::begin(kFixedPitch), std::end(kFixedPitch), name) != std::end(kFixedPitch);
+}
+
+}  // namespace
+
 // The font cache: a handful of fonts, made once each and kept for the run.
 HFONT FontFor(const peer::Font& font, UINT dpi) {
   static std::map<std::tuple<std::string, int, bool, UINT>, HFONT> fonts;
@@ -166,7 +187,8 @@ HFONT FontFor(const peer::Font& font, UINT dpi) {
     log.lfOutPrecision = OUT_DEFAULT_PRECIS;
     log.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     log.lfQuality = DEFAULT_QUALITY;
-    log.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    log.lfPitchAndFamily =
+        FixedPitchFace(name) ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_DONTCARE;
     const std::wstring face = Wide(name);
     face.copy(log.lfFaceName, LF_FACESIZE - 1);
     it->second = CreateFontIndirectW(&log);
@@ -182,6 +204,20 @@ HWND MakeChild(const WindowRecipe& recipe, HWND parent, bool visible, const std:
   return CreateWindowExW(recipe.exStyle, recipe.windowClass, caption.c_str(), style, bounds.left,
                          bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
                          reinterpret_cast<HMENU>(UINT_PTR(id)), Instance(), nullptr);
+}
+
+int CaptionWidth(HWND hwnd, HFONT font) {
+  const std::wstring caption = WindowText(hwnd);
+  if (caption.empty()) {
+    return 0;
+  }
+  const HDC dc = GetDC(hwnd);
+  const HGDIOBJ before = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, caption.data(), int(caption.size()), &size);
+  SelectObject(dc, before);
+  ReleaseDC(hwnd, dc);
+  return int(size.cx);
 }
 
 std::wstring WindowText(HWND hwnd) {
@@ -289,6 +325,22 @@ void Win32Peer::ApplyFont() {
   }
 }
 
+Win32Form* Win32Peer::OwningForm() const {
+  const Win32Peer* top = this;
+  while (top->parent_ != nullptr) {
+    top = top->parent_;
+  }
+  return dynamic_cast<Win32Form*>(const_cast<Win32Peer*>(top));
+}
+
+bool Win32Peer::Holds(const Win32Peer* peer) const {
+  if (peer == this) {
+    return true;
+  }
+  return std::any_of(children_.begin(), children_.end(),
+                     [&](const Win32Peer* child) { return child->Holds(peer); });
+}
+
 void Win32Peer::Realize() const {
   realized_ = true;
   Window();
@@ -335,6 +387,10 @@ void SetApplicationEvents(peer::ControlEvents* events) {
 }
 
 UINT DpiOf(HWND hwnd) {
+  // A window the system moved to a screen of another density was told so.
+  if (const Win32Form* form = FormOf(hwnd); form != nullptr && form->Dpi() != 0) {
+    return form->Dpi();
+  }
   using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
   static const auto forWindow = SystemFunction<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
   if (forWindow != nullptr && hwnd != nullptr) {

@@ -228,8 +228,9 @@ void PressTextKey(const vcl::TControl& control, std::u16string_view text, Modifi
   Send(inputs);
 }
 
-void Type(const vcl::TControl& control, std::u16string_view text) {
-  Focus(HwndOf(control));
+namespace {
+
+void SendText(std::u16string_view text) {
   std::vector<INPUT> inputs;
   for (const char16_t unit : text) {
     // A surrogate pair is two units of one key press, each its own event.
@@ -237,6 +238,22 @@ void Type(const vcl::TControl& control, std::u16string_view text) {
     inputs.push_back(UnicodeInput(wchar_t(unit), true));
   }
   Send(inputs);
+}
+
+}  // namespace
+
+void Type(const vcl::TControl& control, std::u16string_view text) {
+  Focus(HwndOf(control));
+  SendText(text);
+}
+
+void TypeIntoWindow(const vcl::TForm& form, std::u16string_view text) {
+  const HWND window = HwndOf(form);
+  if (GetForegroundWindow() != window) {
+    SetForegroundWindow(window);
+    Settle();
+  }
+  SendText(text);
 }
 
 void Paste(const vcl::TControl& control, std::u16string_view text) {

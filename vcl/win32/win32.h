@@ -47,8 +47,16 @@ class Win32Peer {
   void SetOwnFont(const peer::Font& font);
   // Places, sizes and fonts again at the window's current dots per inch.
   virtual void Rescale();
+  // Where the control was put in its parent, in 96-dpi pixels; nothing for
+  // a window.
+  virtual std::optional<RECT> Placed() const { return std::nullopt; }
 
   void Detach();
+
+  // The form this peer sits in, through its parents, or nullptr.
+  Win32Form* OwningForm() const;
+  // Whether `peer` is this one or sits inside it.
+  bool Holds(const Win32Peer* peer) const;
 
   // The system control's own procedure, for what a subclassed control's
   // peer leaves to it.
@@ -158,6 +166,8 @@ void RelayToTooltips(const MSG& message);
 // A font at the given dots per inch, made once and kept for the run.
 HFONT FontFor(const peer::Font& font, UINT dpi);
 std::wstring WindowText(HWND hwnd);
+// How wide the window's text is, on one line, in the font.
+int CaptionWidth(HWND hwnd, HFONT font);
 
 // Menu choices arrive at the form as command identifiers.
 bool MenuChosen(UINT id);

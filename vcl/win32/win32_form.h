@@ -89,6 +89,15 @@ class Win32Form final : public peer::Form, public Win32Peer {
   // active.
   HWND FocusedChild() const;
   void FocusChild(HWND child);
+  // A control of this window took the keyboard focus.
+  void NoteFocus(HWND child) { focus_ = child; }
+  // A control asked for the focus before it had a window; it gets it when
+  // the window is shown.
+  void FocusLater(const Win32Peer& control) { pendingFocus_ = &control; }
+  bool FocusPending(const Win32Peer& control) const { return pendingFocus_ == &control; }
+  // The dots per inch the system last told this window it is shown at, or 0
+  // when it has told none: the system's own setting holds.
+  UINT Dpi() const { return dpi_; }
   // Tab and Shift+Tab: the next control of the chain that takes the focus.
   void MoveFocus(bool backwards);
 
@@ -108,6 +117,16 @@ class Win32Form final : public peer::Form, public Win32Peer {
   DWORD ExStyleBits() const;
   HWND FocusedButton() const;
   static bool TakesTab(HWND hwnd);
+  // Gives the keyboard back to the control that last had it, or else to the
+  // first in the Tab chain that takes it.
+  void RestoreFocus();
+  void RememberFocus();
+  void ChangeDpi(UINT dpi, const RECT& suggested);
+  // Places the outer frame's top-left corner at this screen pixel, or as
+  // near it as keeps the frame on the screen.
+  void PlaceAt(int x, int y, bool keepOnScreen);
+  // Keeps the outer frame on the screen it is mostly on.
+  RECT OnScreen(RECT frame) const;
 
   peer::ControlEvents* events_ = nullptr;
   bool settled_ = false;
@@ -116,6 +135,10 @@ class Win32Form final : public peer::Form, public Win32Peer {
   int left_ = 0, top_ = 0, clientWidth_ = 0, clientHeight_ = 0;
   std::vector<HWND> chain_;
   HWND focus_ = nullptr;
+  // Only compared, and followed only once found among the window's controls:
+  // the control may be gone by then.
+  const Win32Peer* pendingFocus_ = nullptr;
+  UINT dpi_ = 0;
 };
 
 // The names of the files a WM_DROPFILES message carries; the message's
