@@ -1,29 +1,46 @@
-// What Add Map costs on the real main window when the document is large,
-// against its cost on an empty document, on the form layer's own backend.
-// Built for Windows and run under Wine by bench/run-windows.
+// What Add Map, a keystroke and Save cost on the Windows program when the
+// document is large. Built for Windows and run under Wine by
+// bench/run-windows, which sets the variable the clock needs.
 //
-//   addmap_cost SIZE_MB ROUNDS
+//   addmap_cost SIZE_MB ROUNDS FOLDER
 //
-// Two main windows, one empty and one holding SIZE_MB of arena entries, are
-// filled in alike. Each round clicks Add Map on each in turn and handles the
-// messages that follow, repaint included, and times that in CPU time of the
-// thread doing it. Prints the medians and the median of per-round ratios:
-//   "size_mb=<n> empty_us=<us> large_us=<us> ratio=<r> clock=<source>"
+// Four windows are filled in alike: the real main window empty and holding
+// SIZE_MB of arena entries, and a bare window of the same multi-line EDIT
+// (same styles, size and font, no form layer) empty and holding the same
+// text. Each round clicks Add Map on each main window and appends the same
+// entry to each bare EDIT the way one call to the control does; then types
+// one character at the end of each of the four. Each is timed in CPU time of
+// the main thread, with the messages that follow, repaint included. Then
+// Save of the large document is alternated with one bare WriteFile of the
+// same bytes to a file in FOLDER. Prints, one line each:
+//   "clock busy_windows_ms=<ms> busy_linux_ms=<ms>"
+//   "addmap size_mb=<n> empty_us= large_us= ratio= bare_empty_us= bare_large_us= bare_ratio=
+//   vs_bare=" "key size_mb=<n> ...the same keys..." "save size_mb=<n> save_ms= write_ms= ratio=
+//   save_cpu_ms= write_cpu_ms= cpu_ratio="
+// where a ratio is the median of the per-round ratios, and vs_bare is the
+// program's large cost against the bare EDIT's large cost.
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/arena_documents.h"
+#include "bench/linux_thread_clock.h"
+#include "document/save.h"
 #include "ui/about_box.h"
 #include "ui/main_window.h"
 #include "ui/settings.h"
+#include "vcl/win32/win32.h"
 
 namespace {
+
+// A position past any text, which the EDIT takes as its end.
+constexpr int kEnd = 0x7FFFFFFF;
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -31,54 +48,147 @@ double Median(std::vector<double> values) {
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// Under Wine the thread is a Linux thread, and Linux counts its time on the
-// processor in nanoseconds; Windows' own thread times move in steps of 10 to
-// 16 ms there, far coarser than one Add Map. So the Linux count is read when
-// it can be, through the drive Wine gives the Linux root.
-bool linuxClock = true;
-
-double ThreadCpuMicroseconds() {
-  if (linuxClock) {
-    HANDLE file =
-        CreateFileW(L"Z:\\proc\\thread-self\\schedstat", GENERIC_READ,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    char text[128] = {};
-    DWORD read = 0;
-    const bool ok = file != INVALID_HANDLE_VALUE &&
-                    ReadFile(file, text, sizeof text - 1, &read, nullptr) && read > 0;
-    if (file != INVALID_HANDLE_VALUE) {
-      CloseHandle(file);
-    }
-    if (ok) {
-      return std::strtod(text, nullptr) / 1e3;
-    }
-    linuxClock = false;
-  }
-  FILETIME created, ended, kernel, user;
-  GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
-  const auto ticks = [](const FILETIME& t) {
-    return double((ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime);
-  };
-  return (ticks(kernel) + ticks(user)) / 10;
+std::wstring Widen(const std::string& bytes) {
+  const int length = MultiByteToWideChar(1252, 0, bytes.data(), int(bytes.size()), nullptr, 0);
+  std::wstring wide(std::size_t(length), L'\0');
+  MultiByteToWideChar(1252, 0, bytes.data(), int(bytes.size()), wide.data(), length);
+  return wide;
 }
 
-using bench::FillIn;
-using bench::MakeDocument;
+// A window holding nothing but the main window's multi-line EDIT, made
+// directly on the Win32 API.
+class BareEdit {
+ public:
+  BareEdit(const std::wstring& text, int left) {
+    static const ATOM kind = [] {
+      WNDCLASSEXW windowClass{};
+      windowClass.cbSize = sizeof windowClass;
+      windowClass.lpfnWndProc = DefWindowProcW;
+      windowClass.hInstance = GetModuleHandleW(nullptr);
+      windowClass.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+      windowClass.lpszClassName = L"TrelliskBareEdit";
+      return RegisterClassExW(&windowClass);
+    }();
+    window_ = CreateWindowExW(0, reinterpret_cast<LPCWSTR>(ULONG_PTR(kind)), L"Bare EDIT",
+                              WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, left, 40, 300, 400, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+    edit_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN |
+                                ES_AUTOHSCROLL | ES_AUTOVSCROLL | WS_HSCROLL | WS_VSCROLL,
+                            8, 8, 273, 361, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const HFONT font = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                   FIXED_PITCH | FF_MODERN, L"Lucida Console");
+    SendMessageW(edit_, WM_SETFONT, WPARAM(font), FALSE);
+    SendMessageW(edit_, EM_SETLIMITTEXT, 0, 0);
+    SetWindowTextW(edit_, text.c_str());
+  }
+  BareEdit(const BareEdit&) = delete;
+  BareEdit& operator=(const BareEdit&) = delete;
 
-// CPU microseconds for Add Map and the messages it leaves, the repaint among them.
-double AddMap(TForm1& window) {
-  vcl::Application->ProcessMessages();
-  const double start = ThreadCpuMicroseconds();
-  window.Button1->Click();
-  vcl::Application->ProcessMessages();
-  return ThreadCpuMicroseconds() - start;
+  // The same append as the program's: the caret kept, one replace at the end.
+  void Append(const std::wstring& text) const {
+    DWORD start = 0, end = 0;
+    SendMessageW(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    SendMessageW(edit_, EM_SETSEL, kEnd, kEnd);
+    SendMessageW(edit_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(edit_, EM_SETSEL, start, end);
+  }
+  HWND Edit() const { return edit_; }
+
+ private:
+  HWND window_ = nullptr;
+  HWND edit_ = nullptr;
+};
+
+void Pump() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  // What was invalidated is painted now, inside the timed span.
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM) {
+        RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return TRUE;
+      },
+      0);
+}
+
+// Caret to the end, untimed, as a person's Ctrl+End would.
+void CaretToEnd(HWND edit) {
+  SendMessageW(edit, EM_SETSEL, kEnd, kEnd);
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+  Pump();
+}
+
+// One key as the keyboard delivers it: down, the character, up.
+void Type(HWND edit) {
+  PostMessageW(edit, WM_KEYDOWN, 'X', 0x002D0001);
+  PostMessageW(edit, WM_CHAR, L'x', 0x002D0001);
+  PostMessageW(edit, WM_KEYUP, 'X', 0xC02D0001);
+}
+
+struct Figures {
+  std::vector<double> emptyUs, largeUs, ratio, bareEmptyUs, bareLargeUs, bareRatio, vsBare;
+  void Add(double e, double l, double be, double bl) {
+    emptyUs.push_back(e);
+    largeUs.push_back(l);
+    ratio.push_back(l / e);
+    bareEmptyUs.push_back(be);
+    bareLargeUs.push_back(bl);
+    bareRatio.push_back(bl / be);
+    vsBare.push_back(l / bl);
+  }
+  void Print(const char* what, double megabytes) const {
+    std::printf(
+        "%s size_mb=%g empty_us=%.1f large_us=%.1f ratio=%.3f bare_empty_us=%.1f "
+        "bare_large_us=%.1f bare_ratio=%.3f vs_bare=%.3f\n",
+        what, megabytes, Median(emptyUs), Median(largeUs), Median(ratio), Median(bareEmptyUs),
+        Median(bareLargeUs), Median(bareRatio), Median(vsBare));
+  }
+};
+
+double WallMicroseconds() {
+  static const double frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return double(f.QuadPart);
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return double(now.QuadPart) * 1e6 / frequency;
+}
+
+void BareWrite(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  if (file == INVALID_HANDLE_VALUE ||
+      !WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) ||
+      written != bytes.size() || !CloseHandle(file)) {
+    std::fprintf(stderr, "addmap_cost: the bare write failed\n");
+    std::exit(1);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const double megabytes = argc > 1 ? std::atof(argv[1]) : 10;
-  const int rounds = argc > 2 ? std::atoi(argv[2]) : 31;
+  if (argc != 4) {
+    std::fputs("usage: addmap_cost SIZE_MB ROUNDS FOLDER\n", stderr);
+    return 2;
+  }
+  const double megabytes = std::atof(argv[1]);
+  const int rounds = std::atoi(argv[2]);
+  const std::wstring folder = Widen(argv[3]);
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  const bench::LinuxThreadClock clock;
+  std::printf("clock busy_windows_ms=%.1f busy_linux_ms=%.1f\n", clock.busyWindowsMs,
+              clock.busyLinuxMs);
 
   vcl::TApplication application;
   application.Initialize();
@@ -89,19 +199,83 @@ int main(int argc, char** argv) {
   Form1 = empty;
   application.CreateForm(Form2);
   application.CreateForm(large);
-  FillIn(*empty, {});
-  FillIn(*large, MakeDocument(megabytes));
+  const std::string document = bench::MakeDocument(megabytes);
+  bench::FillIn(*empty, {});
+  bench::FillIn(*large, document);
 
-  std::vector<double> emptyUs, largeUs, ratio;
+  // The bytes one Add Map appends, taken from the program itself.
+  empty->Button1->Click();
+  const std::wstring entry = Widen(empty->Document().Text());
+  const BareEdit bareEmpty(L"", 720);
+  const BareEdit bareLarge(Widen(document), 1000);
+  const HWND memos[4] = {vcl::win32::HwndOf(&empty->Memo1->Peer()),
+                         vcl::win32::HwndOf(&large->Memo1->Peer()), bareEmpty.Edit(),
+                         bareLarge.Edit()};
+
+  const auto cost = [&clock](const std::function<void()>& action) {
+    Pump();
+    const double start = clock.Microseconds();
+    action();
+    Pump();
+    return clock.Microseconds() - start;
+  };
+
+  Figures addMap, key;
   for (int round = 0; round < rounds; ++round) {
-    const double e = AddMap(*empty);
-    const double l = AddMap(*large);
-    emptyUs.push_back(e);
-    largeUs.push_back(l);
-    ratio.push_back(l / e);
+    const double e = cost([&] { empty->Button1->Click(); });
+    const double l = cost([&] { large->Button1->Click(); });
+    const double be = cost([&] { bareEmpty.Append(entry); });
+    const double bl = cost([&] { bareLarge.Append(entry); });
+    addMap.Add(e, l, be, bl);
+    double typed[4];
+    for (int i = 0; i < 4; ++i) {
+      CaretToEnd(memos[i]);
+      typed[i] = cost([&] { Type(memos[i]); });
+    }
+    key.Add(typed[0], typed[1], typed[2], typed[3]);
   }
-  std::printf("size_mb=%g empty_us=%.1f large_us=%.1f ratio=%.3f clock=%s\n", megabytes,
-              Median(emptyUs), Median(largeUs), Median(ratio),
-              linuxClock ? "linux-thread" : "windows-thread");
+  addMap.Print("addmap", megabytes);
+  key.Print("key", megabytes);
+
+  // Save against one WriteFile of the bytes the large window holds.
+  const std::string held = large->Document().Text();
+  const std::wstring saved = folder + L"\\bench-save";
+  const std::wstring plain = folder + L"\\bench-plain";
+  std::vector<double> save, write, ratio, saveCpu, writeCpu, cpuRatio;
+  for (int pair = 0; pair < std::max(3, rounds / 3); ++pair) {
+    DeleteFileW((saved + L".arena").c_str());
+    DeleteFileW(plain.c_str());
+    double wall = WallMicroseconds();
+    double cpu = clock.Microseconds();
+    document::SaveDocument(large->Document(), text::FilePath(saved));
+    const double s = WallMicroseconds() - wall;
+    const double sc = clock.Microseconds() - cpu;
+    wall = WallMicroseconds();
+    cpu = clock.Microseconds();
+    BareWrite(plain, held);
+    const double w = WallMicroseconds() - wall;
+    const double wc = clock.Microseconds() - cpu;
+    save.push_back(s);
+    write.push_back(w);
+    ratio.push_back(s / w);
+    saveCpu.push_back(sc);
+    writeCpu.push_back(wc);
+    cpuRatio.push_back(sc / wc);
+  }
+  WIN32_FILE_ATTRIBUTE_DATA savedFile{};
+  const bool same =
+      GetFileAttributesExW((saved + L".arena").c_str(), GetFileExInfoStandard, &savedFile) &&
+      savedFile.nFileSizeLow == held.size() && savedFile.nFileSizeHigh == 0;
+  DeleteFileW((saved + L".arena").c_str());
+  DeleteFileW(plain.c_str());
+  if (!same) {
+    std::fprintf(stderr, "addmap_cost: Save wrote another length than the document's\n");
+    return 1;
+  }
+  std::printf(
+      "save size_mb=%g save_ms=%.1f write_ms=%.1f ratio=%.3f save_cpu_ms=%.1f write_cpu_ms=%.1f "
+      "cpu_ratio=%.3f\n",
+      megabytes, Median(save) / 1e3, Median(write) / 1e3, Median(ratio), Median(saveCpu) / 1e3,
+      Median(writeCpu) / 1e3, Median(cpuRatio));
   return 0;
 }

@@ -6,6 +6,7 @@
 // subclass: a plain string here, the main window's text area in the program.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ class ArenaDocument {
   // last line it is preceded by CR LF instead, so the text ends with a line
   // break exactly when it did before. Costs what the line costs, not the text.
   void AppendLine(std::string_view line);
+  // Adds the lines at the end with the same bytes as AppendLine would one by
+  // one, in a single append to the holder, which then shows and reports one
+  // change for the whole entry instead of one for each line.
+  void AppendLines(std::span<const std::string> lines);
 
   virtual void Clear() = 0;
   // The whole text, byte for byte as held (code page 1252, CR LF breaks).

@@ -303,9 +303,7 @@ void TForm1::Button1Click(TObject*) {
     selection.bots[i] = BotBoxes[i]->Checked();
   }
   selection.noBots = CheckBox35->Checked();
-  for (const std::string& line : arena::ComposeArenaEntry(selection)) {
-    Document().AppendLine(line);
-  }
+  Document().AppendLines(arena::ComposeArenaEntry(selection));
 }
 
 void TForm1::CheckSide(arena::BotSide side, bool checked) {

@@ -274,6 +274,15 @@ TEST_F(LayerTest, MemoTellsWhereItsTextEnds) {
     EXPECT_EQ(memo->Empty(), c.empty) << c.text;
     EXPECT_EQ(memo->EndsWithLineBreak(), c.endsWithBreak) << c.text;
   }
+  // The same after appends, which change the text without setting it.
+  memo->SetText("");
+  for (const Case& c : {Case{"a", false, false}, Case{"a\r\n", false, true},
+                        Case{"a\r\n\r\nb", false, false}, Case{"a\r\n\r\nb\r\n", false, true}}) {
+    const std::string before = memo->Text();
+    memo->AppendText(std::string_view(c.text).substr(before.size()));
+    EXPECT_EQ(memo->Text(), c.text);
+    EXPECT_EQ(memo->EndsWithLineBreak(), c.endsWithBreak) << c.text;
+  }
 }
 
 TEST_F(LayerTest, MemoPutsTheCaretOnALineWithoutChangingTheText) {

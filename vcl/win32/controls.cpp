@@ -607,6 +607,9 @@ class Win32Edit final : public Win32TextControl<peer::Edit> {
 };
 
 class Win32Memo final : public Win32TextControl<peer::Memo> {
+  // A position past any text, which the EDIT takes as its end.
+  static constexpr int kPastTheEnd = 0x7FFFFFFF;
+
  public:
   Win32Memo()
       : Win32TextControl(ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
@@ -638,15 +641,17 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
     Changed();
   }
 
+  // One selection of the end and one replace, whatever the text holds: the
+  // control measures and repaints only what was added. Not undoable, so the
+  // undo history does not grow with the document; the person's selection
+  // is put back.
   void Append(std::string_view text) override {
     {
       Quiet quiet(*this);
       DWORD start = 0, end = 0;
       SendMessageW(Window(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                    reinterpret_cast<LPARAM>(&end));
-      const int length = GetWindowTextLengthW(Window());
-      SendMessageW(Window(), EM_SETSEL, length, length);
-      // Not undoable: the undo buffer would otherwise grow with the document.
+      SendMessageW(Window(), EM_SETSEL, kPastTheEnd, kPastTheEnd);
       SendMessageW(Window(), EM_REPLACESEL, FALSE,
                    reinterpret_cast<LPARAM>(WideDocument(text).c_str()));
       SendMessageW(Window(), EM_SETSEL, start, end);
@@ -656,15 +661,22 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
 
   bool Empty() const override { return GetWindowTextLengthW(Window()) == 0; }
 
-  // Every break is CR LF, so the text ends with one exactly when its last
-  // line starts at its end.
+  // The last two units, read in the control's own buffer: asking the control
+  // for its lines would walk all of them.
   bool EndsWithLineBreak() const override {
-    const LRESULT lines = SendMessageW(Window(), EM_GETLINECOUNT, 0, 0);
-    if (lines < 2) {
+    const std::size_t length = std::size_t(GetWindowTextLengthW(Window()));
+    if (length < 2) {
       return false;
     }
-    return SendMessageW(Window(), EM_LINEINDEX, WPARAM(lines - 1), 0) ==
-           GetWindowTextLengthW(Window());
+    const auto buffer = reinterpret_cast<HLOCAL>(SendMessageW(Window(), EM_GETHANDLE, 0, 0));
+    const auto* units =
+        buffer != nullptr ? static_cast<const wchar_t*>(LocalLock(buffer)) : nullptr;
+    if (units == nullptr) {
+      return WindowText().ends_with(L"\r\n");
+    }
+    const bool ends = units[length - 2] == L'\r' && units[length - 1] == L'\n';
+    LocalUnlock(buffer);
+    return ends;
   }
 
   void SetCaretLine(int line) override {
