@@ -20,15 +20,17 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 enum class TPosition { poDesigned, poMainFormCenter };
 
+// A form's size is fixed, so its title bar offers no maximise button.
 struct TBorderIcons {
   bool biMinimize = true;
-  bool biMaximize = true;
 };
 
 class TForm : public TWinControl {
  public:
   explicit TForm(TComponent* AOwner);
   ~TForm() override;
+  using TControl::Caption;
+  using TControl::SetCaption;
 
   void SetClientSize(int width, int height);
   int ClientWidth() const { return clientWidth_; }
@@ -62,6 +64,9 @@ class TForm : public TWinControl {
 
   // Every focusable control in the order Tab visits them.
   std::vector<TWinControl*> TabChain() const;
+  // Hands the window the chain again after a control came, went or moved
+  // in the tab order; before the first showing there is nothing to redo.
+  void TabChainChanged();
 
  protected:
   bool PeerCloseRequested() override;
