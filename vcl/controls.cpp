@@ -45,7 +45,10 @@ TControl::TControl(TComponent* AOwner, std::unique_ptr<peer::Control> peer)
   peer_->SetEvents(*this);
 }
 
+// What a control owns goes first, while the native window it may sit in
+// still exists.
 TControl::~TControl() {
+  DestroyComponents();
   SetParent(nullptr);
 }
 
