@@ -117,7 +117,7 @@ TEST_F(LayerTest, AnAppendedEntryIsNeverUndoneWhileTypingAfterItIs) {
   testing_support::PressTextKey(*memo, u"z", {.control = true});
   EXPECT_EQ(memo->Text(), "ab" + entry);
 
-  PressKey(*memo, Key::End);
+  PressKey(*memo, Key::End, {.control = true});
   Type(*memo, u"x");
   EXPECT_EQ(memo->Text(), "ab" + entry + "x");
   testing_support::PressTextKey(*memo, u"z", {.control = true});

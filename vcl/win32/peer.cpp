@@ -78,6 +78,11 @@ LRESULT CALLBACK OwnWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         if (AnswerForPeers(hwnd, message, wParam, lParam, result)) {
           return result;
         }
+        // Escape in a multi-line EDIT closes the window it was made in: the
+        // parking window stays, or every later memo and the clipboard go.
+        if (hwnd == parking && parking != nullptr && message == WM_CLOSE) {
+          return 0;
+        }
         if (hwnd == parking && parking != nullptr && applicationEvents != nullptr) {
           if (message == WM_QUERYENDSESSION) {
             return applicationEvents->PeerCloseRequested() ? TRUE : FALSE;
