@@ -107,6 +107,7 @@ TEST_F(WindowTest, SideTogglesSetAndClearExactlyTheirSide) {
 TEST_F(WindowTest, ClearResetsTheFormAndLeavesTheDocument) {
   Form1->Button1->Click();
   const std::string text = Form1->Memo1->Text();
+  Form1->Document().SetModified(false);
   Form1->Edit1->SetText("a");
   Form1->Edit2->SetText("b");
   Form1->Edit3->SetText("c");
@@ -145,6 +146,7 @@ TEST_F(WindowTest, NewDiscardsWithoutAskingAndExitThenClosesQuietly) {
 
 TEST_F(WindowTest, TypingSetsModifiedAndDeletingLeavesIt) {
   Form1->Show();
+  Form1->Document().SetModified(false);
   testing_support::Type(*Form1->Memo1, u"a");
   EXPECT_TRUE(Form1->Document().Modified());
   testing_support::PressKey(*Form1->Memo1, testing_support::Key::Backspace);
