@@ -18,7 +18,7 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
   SetCaption("About");
   SetClientSize(250, 127);
   SetPlacement(TPosition::poMainFormCenter);
-  SetBorderIcons({.biMinimize = false, .biMaximize = false});
+  SetBorderIcons({.biMinimize = false});
   SetStayOnTop(true);
   SetFont(ui::kWindowFont);
   SetIconPng(resources::AppIconPng());
@@ -40,7 +40,7 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
       {Label2, "Label2", 8, 32, 47, "Version:", true},
       {Label3, "Label3", 8, 56, 51, "Website:", true},
       {Label4, "Label4", 64, 8, 113, ui::AuthorName, false},
-      {Label5, "Label5", 64, 32, 15, "0.3", false},
+      {Label5, "Label5", 64, 32, 15, ui::ShortVersion, false},
       {Label6, "Label6", 64, 56, 113, ui::WebsiteAddress, false},
   };
   for (const auto& row : labels) {

@@ -44,10 +44,10 @@ void Describe(TCheckBox* box, const Row& row) {
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Name = "Form1";
-  SetCaption("Quorlin's Trellisk");
+  SetCaption(ui::ApplicationTitle);
   SetPosition(216, 127);
   SetClientSize(697, 378);
-  SetBorderIcons({.biMinimize = true, .biMaximize = false});
+  SetBorderIcons({.biMinimize = true});
   SetFont(ui::kWindowFont);
   SetIconPng(resources::AppIconPng());
 

@@ -7,6 +7,19 @@
 #include "vcl/forms.h"
 
 namespace vcl {
+namespace {
+
+// The window a control sits in learns of every change to its tab order.
+void TellForm(TWinControl* parent) {
+  for (TWinControl* at = parent; at != nullptr; at = at->Parent()) {
+    if (auto* form = dynamic_cast<TForm*>(at)) {
+      form->TabChainChanged();
+      return;
+    }
+  }
+}
+
+}  // namespace
 
 TComponent::TComponent(TComponent* AOwner) : owner_(AOwner) {
   if (owner_ != nullptr) {
@@ -32,7 +45,10 @@ TControl::TControl(TComponent* AOwner, std::unique_ptr<peer::Control> peer)
   peer_->SetEvents(*this);
 }
 
+// What a control owns goes first, while the native window it may sit in
+// still exists.
 TControl::~TControl() {
+  DestroyComponents();
   SetParent(nullptr);
 }
 
@@ -50,6 +66,9 @@ void TControl::SetParent(TWinControl* parent) {
     }
   }
   peer_->SetParent(parent_ != nullptr ? &parent_->Peer() : nullptr);
+  if (dynamic_cast<TWinControl*>(this) != nullptr) {
+    TellForm(parent_);
+  }
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -65,7 +84,11 @@ void TControl::StoreBounds(int left, int top, int width, int height) {
 }
 
 void TControl::SetCaption(std::string_view caption) {
-  peer_->SetCaption(caption);
+  dynamic_cast<peer::Captioned&>(*peer_).SetCaption(caption);
+}
+
+std::string TControl::Caption() const {
+  return dynamic_cast<const peer::Captioned&>(*peer_).Caption();
 }
 
 void TControl::SetFont(const TFont& font) {
@@ -99,6 +122,7 @@ void TWinControl::SetTabOrder(int order) {
   std::erase(list, this);
   const auto at = std::clamp<std::size_t>(order < 0 ? list.size() : order, 0, list.size());
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
+  TellForm(parent);
 }
 
 int TWinControl::TabOrder() const {

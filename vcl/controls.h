@@ -60,9 +60,6 @@ class TControl : public TComponent, protected peer::ControlEvents {
   int Width() const { return width_; }
   int Height() const { return height_; }
 
-  void SetCaption(std::string_view caption);
-  std::string Caption() const { return peer_->Caption(); }
-
   // A control without a font of its own shows its parent's.
   void SetFont(const TFont& font);
   TFont Font() const;
@@ -88,6 +85,10 @@ class TControl : public TComponent, protected peer::ControlEvents {
 
  protected:
   TControl(TComponent* AOwner, std::unique_ptr<peer::Control> peer);
+  // Only controls that show a caption make these public: inputs, the memo,
+  // panels and images have none.
+  void SetCaption(std::string_view caption);
+  std::string Caption() const;
   // Records the geometry without moving the control (windows place themselves).
   void StoreBounds(int left, int top, int width, int height);
 

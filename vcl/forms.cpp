@@ -35,7 +35,7 @@ void TForm::SetPosition(int left, int top) {
 
 void TForm::SetBorderIcons(TBorderIcons icons) {
   borderIcons_ = icons;
-  PeerAs<peer::Form>().SetStyle({false, icons.biMinimize, icons.biMaximize, stayOnTop_});
+  PeerAs<peer::Form>().SetStyle({icons.biMinimize, stayOnTop_});
 }
 
 void TForm::SetStayOnTop(bool stayOnTop) {
@@ -70,6 +70,17 @@ TWinControl* TForm::FocusedControl() const {
   return nullptr;
 }
 
+void TForm::TabChainChanged() {
+  if (!shownBefore_) {
+    return;
+  }
+  std::vector<peer::Control*> chain;
+  for (TWinControl* control : TabChain()) {
+    chain.push_back(&control->Peer());
+  }
+  PeerAs<peer::Form>().SetTabChain(chain);
+}
+
 void TForm::Show() {
   const bool wasVisible = Visible();
   ShowOnScreen();
@@ -82,14 +93,10 @@ void TForm::ShowOnScreen() {
   auto& form = PeerAs<peer::Form>();
   if (!shownBefore_) {
     shownBefore_ = true;
-    std::vector<peer::Control*> chain;
-    for (TWinControl* control : TabChain()) {
-      chain.push_back(&control->Peer());
-    }
-    form.SetTabChain(chain);
+    TabChainChanged();
     const TForm* main = Application != nullptr ? Application->MainForm() : nullptr;
     if (placement_ == TPosition::poMainFormCenter && main != nullptr && main != this) {
-      const peer::FrameRect over = main->PeerAs<peer::Form>().Frame();
+      const peer::FrameRect over = main->PeerAs<peer::Form>().SettleFrame();
       const peer::FrameRect mine = form.FrameOf(clientWidth_, clientHeight_);
       SetPosition(std::max(0, over.left + (over.width - mine.width) / 2),
                   std::max(0, over.top + (over.height - mine.height) / 2));

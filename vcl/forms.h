@@ -26,15 +26,17 @@ using TDropFilesEvent =
 // it when the right has no room; never past the edges of the work area.
 enum class TPosition { poDesigned, poMainFormCenter, poBesideMainForm };
 
+// A form's size is fixed, so its title bar offers no maximise button.
 struct TBorderIcons {
   bool biMinimize = true;
-  bool biMaximize = true;
 };
 
 class TForm : public TWinControl {
  public:
   explicit TForm(TComponent* AOwner);
   ~TForm() override;
+  using TControl::Caption;
+  using TControl::SetCaption;
 
   void SetClientSize(int width, int height);
   int ClientWidth() const { return clientWidth_; }
@@ -83,6 +85,9 @@ class TForm : public TWinControl {
   // open. The window then runs none of its commands and refuses to close:
   // the code that opened the dialog is still waiting on its answer.
   bool Waiting() const { return waitingOn_ > 0; }
+  // Hands the window the chain again after a control came, went or moved
+  // in the tab order; before the first showing there is nothing to redo.
+  void TabChainChanged();
 
  protected:
   bool PeerCloseRequested() override;

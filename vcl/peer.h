@@ -7,7 +7,7 @@
 // toolkit or an operating-system type.
 //
 // Rules every backend keeps (the layer's contract tests hold each backend to
-// them through its input driver):
+// them through its input driver and its widget probe):
 // - Text crosses this face as code page 1252 bytes (text/cp1252.h). Controls
 //   hold what the person sees; a character outside the code page that is
 //   typed, pasted, dropped or composed becomes "?" as it enters, so what a
@@ -23,12 +23,30 @@
 //   vcl/dialogs.h) is UTF-8, since it holds file names and the system's
 //   descriptions, which may be in any script.
 // - Geometry is in pixels at 96 dpi; the backend scales it to the screen.
+//   Screen positions count from the top-left corner of the primary screen.
 // - Events are reported for what the person does, and only where a rule
-//   below says so for what code does. No event handler's exception ever
-//   reaches the backend: the layer runs handlers inside RunHandler.
+//   below says so for what code does. They are delivered synchronously: a
+//   change made by code reports before the call that made it returns, and
+//   an input event reports before the event loop takes the next one. No
+//   event handler's exception ever reaches the backend: the layer runs
+//   handlers inside RunHandler.
+// - Of two overlapping siblings, the one given its parent later is on top,
+//   whatever the order their native windows were made in.
+// - Tab visits edits, memos, check boxes and buttons; labels, images,
+//   panels and group boxes never take the focus from Tab.
+// - In the caption of a button, a check box or a group box, "&" marks the
+//   next character as the access letter and "&&" is an "&"; a label and a
+//   form's title show "&" as it is.
+// - Escape is left to the focused control: it never closes a form.
+// - Fonts: each control shows its own font, or else its parent's as the
+//   parent shows it; the backend passes fonts down, the layer only
+//   remembers each control's own. A font's colour is drawn by labels only,
+//   from the label's own font; every other control, and a label without a
+//   coloured font of its own, draws text in the system's colour.
 // - Every backend builds the same way: its folder under vcl/ holds a
-//   CMakeLists.txt that adds its sources to the layer's target and makes the
-//   input driver of tests/support/input_driver.h for the tests.
+//   CMakeLists.txt that adds its sources to the layer's target and, for the
+//   tests, makes the input driver of tests/support/input_driver.h and the
+//   widget probe of tests/support/widget_probe.h.
 
 #include <cstdint>
 #include <functional>
@@ -62,8 +80,8 @@ class ControlEvents {
   // A click, Space or Enter on a button or check box, a click on a label, a
   // chosen menu item. Never for a state set from code.
   virtual void PeerClicked() {}
-  // Every change of an edit's or a memo's text, by the person or by code
-  // (SetText and Append included), after the change has been made.
+  // Every change of a memo's text, by the person or by code (SetText and
+  // Append included), after the change has been made. Edits report none.
   virtual void PeerChanged() {}
   // A request to close a window by any means outside the program (title
   // bar, system menu, Alt+F4, the task bar), or for the application, the end
@@ -100,9 +118,9 @@ class Control {
   // For a control: its own flag, as last set (true from the start), whether
   // or not its window is on the screen. For a form: see Form.
   virtual bool Visible() const = 0;
+  // The control's own font, which its children without one of their own
+  // show too (see the rules above).
   virtual void SetFont(const Font& font) = 0;
-  virtual void SetCaption(std::string_view caption) = 0;
-  virtual std::string Caption() const = 0;
   // The pop-up text shown when the pointer rests on the control; show false
   // means the control shows none, whatever the window's setting.
   virtual void SetHint(std::string_view hint, bool show) = 0;
@@ -119,6 +137,15 @@ class Control {
   // window that was left (minimised, or another program's window made
   // active) gives the keyboard back to that control when it is active again.
   virtual bool Focused() const = 0;
+};
+
+// A control that shows a caption: a label, a button, a check box, a group
+// box or a form's title bar. Inputs and the memo have text instead, and
+// panels and images show none.
+class Captioned : public Control {
+ public:
+  virtual void SetCaption(std::string_view caption) = 0;
+  virtual std::string Caption() const = 0;
 };
 
 // A single-line input. It takes text of any length and never holds a line
@@ -144,7 +171,11 @@ class Memo : public Control {
   virtual void ReadText(const std::function<void(std::string_view)>& sink) const = 0;
   virtual void SetText(std::string_view text) = 0;
   // Adds the bytes at the end; costs what the added text costs, whatever the
-  // size of the text already held.
+  // size of the text already held. What is appended cannot be undone, and
+  // neither can what was typed before it: the undo history never grows with
+  // the document, and Undo never leaves an appended piece half there.
+  // Changes the person makes after it are undone as the system's own text
+  // control undoes them. SetText also forgets the undo history.
   virtual void Append(std::string_view text) = 0;
   virtual bool Empty() const = 0;
   virtual bool EndsWithLineBreak() const = 0;
@@ -185,7 +216,7 @@ class Timer {
 };
 
 // A click or Space toggles the box and then reports PeerClicked.
-class CheckBox : public Control {
+class CheckBox : public Captioned {
  public:
   virtual bool Checked() const = 0;
   // Sets the state without reporting a click.
@@ -199,13 +230,16 @@ class Panel : public Control {
   virtual void SetBevels(Bevel outer, Bevel inner) = 0;
 };
 
+// Shows the program's own icon, and nothing else: the PNG bytes given are
+// that icon's and live as long as the program. A backend may draw the icon
+// built into the program instead, and may keep the bytes by reference.
 class Image : public Control {
  public:
   virtual void SetPicturePng(std::span<const unsigned char> png) = 0;
 };
 
 // Plain text, top-left aligned, that reports clicks.
-class Label : public Control {
+class Label : public Captioned {
  public:
   virtual void SetHandCursor(bool hand) = 0;
 };
@@ -231,25 +265,26 @@ class MenuBar {
   virtual void Add(MenuItem& item) = 0;
 };
 
+// Every form has a fixed size, a title bar with a close button and a system
+// menu; these are what may differ.
 struct FormStyle {
-  bool resizable = false;
   bool minimizeButton = true;
-  bool maximizeButton = false;
   bool stayOnTop = false;
 };
 
 // A top-level window: title bar, a menu bar when it has one, and a client
 // area of fixed size that the person cannot resize. Visible() is whether the
 // window is shown, minimised or not; Focused() whether it is the active window.
-class Form : public Control {
+class Form : public Captioned {
  public:
   // The client area, below the menu bar.
   virtual void SetClientSize(int width, int height) = 0;
   // Places the window's outer frame (title bar and border included) with its
   // top-left corner at this screen position.
   virtual void SetPosition(int left, int top) = 0;
-  // The outer frame on the screen now, or where it will be when shown.
-  virtual FrameRect Frame() const = 0;
+  // The outer frame on the screen now, or where it will be when shown. A
+  // backend that defers setting a window up until it is needed does so now.
+  virtual FrameRect SettleFrame() = 0;
   // The size of the outer frame this window has around a client area of the
   // given size, with its style and menu bar (left and top are 0).
   virtual FrameRect FrameOf(int clientWidth, int clientHeight) const = 0;
@@ -260,6 +295,8 @@ class Form : public Control {
   virtual void SetIconPng(std::span<const unsigned char> png) = 0;
   virtual void SetMenu(MenuBar& menu) = 0;
   // Tab and Shift+Tab move the keyboard focus through these in order, round.
+  // A later chain replaces the earlier one, whether or not the window has
+  // been shown.
   virtual void SetTabChain(const std::vector<Control*>& chain) = 0;
   // Whether files dragged from the desktop may be dropped on the window;
   // none may until this is set.
@@ -278,6 +315,8 @@ class Application {
   virtual void SetEvents(ControlEvents& events) = 0;
   // Delivers events until Quit.
   virtual void Run() = 0;
+  // Ends the Run under way; made while none is, it makes the next Run
+  // return at once. Either way the Run after that delivers events again.
   virtual void Quit() = 0;
   // Delivers the events waiting now, then returns.
   virtual void ProcessEvents() = 0;
@@ -290,9 +329,9 @@ std::unique_ptr<Label> MakeLabel();
 std::unique_ptr<Edit> MakeEdit();
 std::unique_ptr<Memo> MakeMemo();
 std::unique_ptr<CheckBox> MakeCheckBox();
-std::unique_ptr<Control> MakeGroupBox();
+std::unique_ptr<Captioned> MakeGroupBox();
 std::unique_ptr<Panel> MakePanel();
-std::unique_ptr<Control> MakeButton();
+std::unique_ptr<Captioned> MakeButton();
 std::unique_ptr<Image> MakeImage();
 std::unique_ptr<MenuBar> MakeMenuBar();
 std::unique_ptr<MenuItem> MakeMenuItem();

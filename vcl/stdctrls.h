@@ -14,6 +14,8 @@ namespace vcl {
 class TLabel : public TControl {
  public:
   explicit TLabel(TComponent* AOwner);
+  using TControl::Caption;
+  using TControl::SetCaption;
   TNotifyEvent OnClick;
   void SetHandCursor(bool hand) { PeerAs<peer::Label>().SetHandCursor(hand); }
   // The control this label names: its caption becomes that control's name
@@ -77,6 +79,8 @@ class TMemo : public TWinControl {
 class TCheckBox : public TWinControl {
  public:
   explicit TCheckBox(TComponent* AOwner);
+  using TControl::Caption;
+  using TControl::SetCaption;
   bool Checked() const { return PeerAs<peer::CheckBox>().Checked(); }
   void SetChecked(bool checked);
   TNotifyEvent OnClick;
@@ -88,11 +92,15 @@ class TCheckBox : public TWinControl {
 class TGroupBox : public TWinControl {
  public:
   explicit TGroupBox(TComponent* AOwner);
+  using TControl::Caption;
+  using TControl::SetCaption;
 };
 
 class TButton : public TWinControl {
  public:
   explicit TButton(TComponent* AOwner);
+  using TControl::Caption;
+  using TControl::SetCaption;
   // Does what a click by the person does.
   void Click();
   TNotifyEvent OnClick;

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "bench/baseline/windows.h"
+#include "bench/baseline/two_windows.h"
 #ifdef TRELLISK_BENCH_PROBE
 #include "bench/first_paint.h"
 #endif

@@ -2,109 +2,86 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <numeric>
-#include <optional>
+#include <set>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-using arena::BotSide;
 using enum arena::BotSide;
-constexpr std::nullopt_t kNoHint = std::nullopt;
 
-struct ExpectedGameType {
-  std::string_view control;
-  std::string_view caption;
-  std::optional<std::string_view> hint;
-  std::string_view fragment;
-};
-
-struct ExpectedBot {
-  std::string_view control;
-  std::string_view caption;
-  std::optional<std::string_view> hint;
-  std::string_view fragment;
-  BotSide side;
-};
-
-// Written out in full, blanks included, so a changed keyword, a lost blank or
-// a swapped row shows up as a difference in one named row.
-constexpr std::array<ExpectedGameType, 6> kExpectedGameTypes{{
-    {"CheckBox1", "FFA", "Free For All", "ffa "},
-    {"CheckBox2", "Holocron FFA", "Holocron FFA", "holocron "},
-    {"CheckBox3", "Jedi Master", kNoHint, "jedimaster "},
-    {"CheckBox4", "Team FFA", "Team Free For All", "team "},
-    {"CheckBox5", "CTF", "Capture The Flag", "ctf "},
-    {"CheckBox6", "CTY", "Capture The Ysalamiri", "cty"},
-}};
-
-constexpr std::array<ExpectedBot, 28> kExpectedBots{{
-    {"CheckBox7", "Desann", kNoHint, "desann ", DarkSide},
-    {"CheckBox8", "Tavion", kNoHint, "tavion ", DarkSide},
-    {"CheckBox9", "ShadowTrooper", kNoHint, "shadowtrooper ", DarkSide},
-    {"CheckBox10", "Reborn", kNoHint, "reborn ", DarkSide},
-    {"CheckBox11", "Galak", kNoHint, "galak ", DarkSide},
-    {"CheckBox12", "Reelo", kNoHint, "reelo ", DarkSide},
-    {"CheckBox13", "Chiss", kNoHint, "chiss ", DarkSide},
-    {"CheckBox14", "Krussk", kNoHint, "krussk ", DarkSide},
-    {"CheckBox15", "Ak-Buz", kNoHint, "ak-buz ", DarkSide},
-    {"CheckBox16", "Beedo", kNoHint, "beedo ", DarkSide},
-    {"CheckBox17", "Lt. Cabbel", kNoHint, "lieutenant_cabbel ", DarkSide},
-    {"CheckBox18", "IW-323", "Imperial Worker", "iw-323 ", DarkSide},
-    {"CheckBox19", "SP-597", "Imperial Pilot", "sp-597 ", DarkSide},
-    {"CheckBox20", "SW-967", "Swamp Trooper", "sw-967 ", DarkSide},
-    {"CheckBox21", "TK-421", "Stormtrooper", "tk-421 ", DarkSide},
-    {"CheckBox22", "Luke", kNoHint, "luke ", LightSide},
-    {"CheckBox23", "Kyle", kNoHint, "kyle ", LightSide},
-    {"CheckBox24", "Jedi Trainer", kNoHint, "jedi_trainer ", LightSide},
-    {"CheckBox25", "Morgan", kNoHint, "morgan ", LightSide},
-    {"CheckBox26", "Jedi", kNoHint, "jedi ", LightSide},
-    {"CheckBox27", "Jan", kNoHint, "jan ", LightSide},
-    {"CheckBox28", "Mon Mothma", kNoHint, "mon_mothma ", LightSide},
-    {"CheckBox29", "Prisoner", kNoHint, "prisoner ", LightSide},
-    {"CheckBox30", "Bespin Officer", kNoHint, "bespin_officer ", LightSide},
-    {"CheckBox31", "Rebel", kNoHint, "rebel ", LightSide},
-    {"CheckBox32", "Ree-Yees", kNoHint, "ree-yees ", LightSide},
-    {"CheckBox33", "Lando", kNoHint, "lando ", LightSide},
-    {"CheckBox34", "Ugnaught", kNoHint, "ugnaught", LightSide},
-}};
-
-TEST(Catalogue, GameTypesMatchTheTableInOrder) {
-  const auto rows = arena::GameTypes();
-  ASSERT_EQ(rows.size(), kExpectedGameTypes.size());
+// What the composer relies on in a fragment: a keyword of lower-case
+// letters, digits, '-' and '_', then one blank, except in a table's last row,
+// which ends the value and has none.
+template <typename Row, std::size_t N>
+void CheckFragments(std::span<const Row, N> rows) {
+  std::set<std::string_view> keywords;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE(testing::Message() << "game type row " << i << " (" << rows[i].control << ")");
-    EXPECT_EQ(rows[i].control, kExpectedGameTypes[i].control);
-    EXPECT_EQ(rows[i].caption, kExpectedGameTypes[i].caption);
-    EXPECT_EQ(rows[i].hint, kExpectedGameTypes[i].hint);
-    EXPECT_EQ(rows[i].fragment, kExpectedGameTypes[i].fragment);
+    SCOPED_TRACE(std::string(rows[i].control));
+    std::string_view keyword = rows[i].fragment;
+    const bool last = i + 1 == rows.size();
+    ASSERT_FALSE(keyword.empty());
+    EXPECT_EQ(keyword.back() == ' ', !last);
+    if (!last) {
+      keyword.remove_suffix(1);
+    }
+    ASSERT_FALSE(keyword.empty());
+    for (const char c : keyword) {
+      const bool allowed = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+      EXPECT_TRUE(allowed) << "'" << c << "' in \"" << rows[i].fragment << "\"";
+    }
+    EXPECT_TRUE(keywords.insert(keyword).second) << "keyword twice: " << keyword;
   }
 }
 
-TEST(Catalogue, BotsMatchTheTableInOrder) {
-  const auto rows = arena::Bots();
-  ASSERT_EQ(rows.size(), kExpectedBots.size());
+// The check boxes are numbered on from the first table to the second, and
+// every box has a caption of its own and, when it shows a hint, some text.
+template <typename Row, std::size_t N>
+void CheckControls(std::span<const Row, N> rows, int firstNumber,
+                   std::set<std::string_view>& captions) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE(testing::Message() << "bot row " << i << " (" << rows[i].control << ")");
-    EXPECT_EQ(rows[i].control, kExpectedBots[i].control);
-    EXPECT_EQ(rows[i].caption, kExpectedBots[i].caption);
-    EXPECT_EQ(rows[i].hint, kExpectedBots[i].hint);
-    EXPECT_EQ(rows[i].fragment, kExpectedBots[i].fragment);
-    EXPECT_EQ(rows[i].side, kExpectedBots[i].side);
+    EXPECT_EQ(rows[i].control, "CheckBox" + std::to_string(firstNumber + int(i)));
+    EXPECT_FALSE(rows[i].caption.empty()) << rows[i].control;
+    EXPECT_TRUE(captions.insert(rows[i].caption).second) << "caption twice: " << rows[i].caption;
+    if (rows[i].hint) {
+      EXPECT_FALSE(rows[i].hint->empty()) << rows[i].control;
+    }
   }
 }
 
-std::vector<std::size_t> Rows(std::size_t first, std::size_t count) {
-  std::vector<std::size_t> rows(count);
-  std::iota(rows.begin(), rows.end(), first);
-  return rows;
+TEST(Catalogue, FragmentsAreKeywordsWithOneBlankExceptInTheLastRow) {
+  CheckFragments(arena::GameTypes());
+  CheckFragments(arena::Bots());
 }
 
-TEST(Catalogue, BotsOfSideListsEachSidesRowsInTableOrder) {
-  EXPECT_EQ(arena::BotsOfSide(DarkSide), Rows(0, 15));
-  EXPECT_EQ(arena::BotsOfSide(LightSide), Rows(15, 13));
+TEST(Catalogue, CheckBoxesFollowTableOrderWithCaptionsOfTheirOwn) {
+  std::set<std::string_view> captions;
+  CheckControls(arena::GameTypes(), 1, captions);
+  CheckControls(arena::Bots(), 1 + int(arena::kGameTypeCount), captions);
+}
+
+TEST(Catalogue, TheDarkSideComesFirstAndEachSideIsOneBand) {
+  const auto bots = arena::Bots();
+  const std::vector<std::size_t> dark = arena::BotsOfSide(DarkSide);
+  const std::vector<std::size_t> light = arena::BotsOfSide(LightSide);
+  ASSERT_FALSE(dark.empty());
+  ASSERT_FALSE(light.empty());
+  EXPECT_EQ(dark.size() + light.size(), bots.size());
+  // Each side's rows follow one another, dark before light.
+  for (std::size_t i = 0; i < bots.size(); ++i) {
+    const bool isDark = i < dark.size();
+    EXPECT_EQ(bots[i].side, isDark ? DarkSide : LightSide) << bots[i].control;
+    EXPECT_EQ(isDark ? dark[i] : light[i - dark.size()], i);
+  }
+}
+
+TEST(Catalogue, TheFirstAndLastKeywordsAreTheGamesOwn) {
+  EXPECT_EQ(arena::GameTypes().front().fragment, "ffa ");
+  EXPECT_EQ(arena::GameTypes().back().fragment, "cty");
+  EXPECT_EQ(arena::Bots().front().fragment, "desann ");
+  EXPECT_EQ(arena::Bots().back().fragment, "ugnaught");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
-// The commands of the main window and the About window, driven the way the
-// person drives them: clicks on real controls, answers at the dialogs.
+// The commands of the main window and the About window, run through each
+// button's and menu item's own Click (what a real click runs: the layer's
+// contract tests hold every backend to that), with the scripted desktop
+// answering the dialogs. Typing and closing from outside go through the
+// backend's input driver.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/input_driver.h"
 #include "tests/ui/window_fixture.h"
 
 using testing_support::WindowTest;
@@ -141,9 +145,12 @@ TEST_F(WindowTest, NewDiscardsWithoutAskingAndExitThenClosesQuietly) {
 }
 
 TEST_F(WindowTest, TypingSetsModifiedAndDeletingLeavesIt) {
-  Form1->Memo1->SetText("a");
+  Form1->Show();
+  Form1->Document().SetModified(false);
+  testing_support::Type(*Form1->Memo1, u"a");
   EXPECT_TRUE(Form1->Document().Modified());
-  Form1->Memo1->SetText("");
+  testing_support::PressKey(*Form1->Memo1, testing_support::Key::Backspace);
+  EXPECT_EQ(Form1->Memo1->Text(), "");
   EXPECT_TRUE(Form1->Document().Modified());
 }
 
@@ -262,12 +269,10 @@ TEST_P(CloseQueryTest, AsksOnlyWhileModifiedAndNeverLosesWorkItWasAskedToSave) {
     desktop.saveAnswers.push_back(answer ? std::optional(Path(*answer)) : std::nullopt);
   }
 
-  // Exit, the title bar and Alt+F4 all close the window from inside the
-  // handler guard, which reports what a failed save throws.
-  bool closed = false;
-  RunHandler([&] { closed = Form1->Close(); });
+  // The title bar's close button; Exit and Alt+F4 come to the same Close,
+  // inside the same handler guard, which reports what a failed save throws.
+  testing_support::RequestClose(*Form1);
 
-  EXPECT_EQ(closed, c.closes);
   EXPECT_EQ(Form1->Visible(), !c.closes);
   const bool asked =
       !desktop.messages.empty() && desktop.messages.front().type == TMsgDlgType::mtConfirmation;
@@ -343,7 +348,7 @@ TEST_F(WindowTest, AboutShowsTheNonModalWindowAndOkHidesIt) {
   Form1->About1->Click();
   EXPECT_TRUE(Form2->Visible());
   // Its title bar's close button hides it too.
-  EXPECT_TRUE(Form2->Close());
+  testing_support::RequestClose(*Form2);
   EXPECT_FALSE(Form2->Visible());
   EXPECT_TRUE(Form1->Visible());
 }

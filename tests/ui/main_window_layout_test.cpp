@@ -1,5 +1,6 @@
 // The windows as built: every component, its place, caption, font, tab order
-// and start state, checked against the layout tables as data.
+// and start state, checked against the layout tables as data. Places,
+// captions and fonts are read back from the native widgets.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,15 @@
 #include <vector>
 
 #include "arena/catalogue.h"
+#include "tests/support/widget_probe.h"
 #include "tests/ui/window_fixture.h"
 #include "vcl/extctrls.h"
 
+using testing_support::NativeBounds;
+using testing_support::NativeCaption;
+using testing_support::NativeFontOf;
+using testing_support::NativeRect;
+using testing_support::NativeTextColor;
 using testing_support::WindowTest;
 using namespace vcl;
 
@@ -45,7 +52,7 @@ struct ControlRow {
   Kind kind;
   const char* parent;
   int left, top, width, height;
-  const char* caption;  // nullptr: not checked (inputs)
+  const char* caption;  // nullptr: not checked (inputs, panels, images)
   int tabOrder;         // -1: not focusable
 };
 
@@ -66,12 +73,9 @@ void CheckControls(const TForm& form, const std::vector<ControlRow>& rows) {
     EXPECT_TRUE(IsKind(control, row.kind));
     ASSERT_NE(control->Parent(), nullptr);
     EXPECT_EQ(control->Parent()->Name, row.parent);
-    EXPECT_EQ(control->Left(), row.left);
-    EXPECT_EQ(control->Top(), row.top);
-    EXPECT_EQ(control->Width(), row.width);
-    EXPECT_EQ(control->Height(), row.height);
+    EXPECT_EQ(NativeBounds(*control), (NativeRect{row.left, row.top, row.width, row.height}));
     if (row.caption != nullptr) {
-      EXPECT_EQ(control->Caption(), row.caption);
+      EXPECT_EQ(NativeCaption(*control), row.caption);
     }
     if (row.tabOrder >= 0) {
       const auto* win = dynamic_cast<const TWinControl*>(control);
@@ -118,7 +122,7 @@ TEST_F(WindowTest, MainWindowControlsSitWhereTheLayoutPutsThem) {
                     {"Edit3", Kind::Edit, "Form1", 8, 104, 289, 21, nullptr, 4},
                     {"GroupBox1", Kind::GroupBox, "Form1", 304, 8, 105, 121, "Game Types", 1},
                     {"GroupBox2", Kind::GroupBox, "Form1", 8, 128, 401, 201, "Bots", 5},
-                    {"Panel1", Kind::Panel, "GroupBox2", 8, 160, 385, 33, "", 0},
+                    {"Panel1", Kind::Panel, "GroupBox2", 8, 160, 385, 33, nullptr, 0},
                     {"CheckBox35", Kind::CheckBox, "Panel1", 312, 8, 65, 17, "No Bots", 0},
                     {"CheckBox36", Kind::CheckBox, "Panel1", 8, 8, 105, 17, "All Dark Side", 1},
                     {"CheckBox37", Kind::CheckBox, "Panel1", 96, 8, 105, 17, "All Light Side", 2},
@@ -147,14 +151,11 @@ TEST_F(WindowTest, CatalogueBoxesFollowTheCatalogue) {
                         const char* parent, int tabOrder) {
     SCOPED_TRACE(std::string(control));
     EXPECT_EQ(box->Name, control);
-    EXPECT_EQ(box->Caption(), caption);
+    EXPECT_EQ(NativeCaption(*box), caption);
     EXPECT_EQ(box->ShowHint(), hint.has_value());
     EXPECT_EQ(box->Hint(), hint.value_or(""));
     EXPECT_EQ(box->Parent()->Name, parent);
-    EXPECT_EQ(box->Left(), place.left);
-    EXPECT_EQ(box->Top(), place.top);
-    EXPECT_EQ(box->Width(), place.width);
-    EXPECT_EQ(box->Height(), 17);
+    EXPECT_EQ(NativeBounds(*box), (NativeRect{place.left, place.top, place.width, 17}));
     EXPECT_EQ(box->TabOrder(), tabOrder);
     EXPECT_FALSE(box->Checked());
   };
@@ -169,13 +170,12 @@ TEST_F(WindowTest, CatalogueBoxesFollowTheCatalogue) {
 }
 
 TEST_F(WindowTest, MainWindowSettings) {
-  EXPECT_EQ(Form1->Caption(), "Quorlin's Trellisk");
+  EXPECT_EQ(NativeCaption(*Form1), "Quorlin's Trellisk");
   EXPECT_EQ(Form1->Left(), 216);
   EXPECT_EQ(Form1->Top(), 127);
   EXPECT_EQ(Form1->ClientWidth(), 697);
   EXPECT_EQ(Form1->ClientHeight(), 378);
   EXPECT_TRUE(Form1->BorderIcons().biMinimize);
-  EXPECT_FALSE(Form1->BorderIcons().biMaximize);
   EXPECT_EQ(Form1->Font().name, "MS Sans Serif");
   EXPECT_EQ(Form1->Font().height, -11);
   EXPECT_EQ(Form1->Menu(), Form1->MainMenu1);
@@ -185,12 +185,19 @@ TEST_F(WindowTest, MainWindowSettings) {
         static_cast<TControl*>(Form1->Edit3), static_cast<TControl*>(Form1->Memo1)}) {
     SCOPED_TRACE(input->Name);
     EXPECT_EQ(input->Font().name, "Lucida Console");
-    EXPECT_EQ(input->Font().height, -13);
+    EXPECT_EQ(NativeFontOf(*input).pixelHeight, 13);
   }
-  EXPECT_TRUE(Form1->CheckBox35->Font().bold);
+  EXPECT_TRUE(NativeFontOf(*Form1->CheckBox35).bold);
   EXPECT_EQ(Form1->CheckBox35->Font().name, "MS Sans Serif");
-  EXPECT_TRUE(Form1->Button1->ParentFont());
-  EXPECT_TRUE(Form1->CheckBox(17)->ParentFont());
+  // The rest show the window's font.
+  for (const TControl* plain :
+       {static_cast<TControl*>(Form1->Button1), static_cast<TControl*>(Form1->CheckBox(17)),
+        static_cast<TControl*>(Form1->Label1)}) {
+    SCOPED_TRACE(plain->Name);
+    EXPECT_TRUE(plain->ParentFont());
+    EXPECT_EQ(NativeFontOf(*plain).pixelHeight, 11);
+    EXPECT_FALSE(NativeFontOf(*plain).bold);
+  }
 }
 
 TEST_F(WindowTest, MenusGetTheirAccessLettersAutomatically) {
@@ -267,31 +274,31 @@ TEST_F(WindowTest, InputsTakeTextOfAnyLength) {
 }
 
 TEST_F(WindowTest, AboutWindowIsBuiltHiddenWithItsControls) {
-  EXPECT_EQ(Form2->Caption(), "About");
+  EXPECT_EQ(NativeCaption(*Form2), "About");
   EXPECT_EQ(Form2->ClientWidth(), 250);
   EXPECT_EQ(Form2->ClientHeight(), 127);
   EXPECT_TRUE(Form2->StayOnTop());
   EXPECT_FALSE(Form2->BorderIcons().biMinimize);
-  EXPECT_FALSE(Form2->BorderIcons().biMaximize);
   EXPECT_FALSE(Form2->Visible());
   EXPECT_EQ(ComponentNames(*Form2),
             (std::vector<std::string>{"Panel1", "Button1", "Label1", "Label2", "Label3", "Label4",
                                       "Label5", "Label6", "Image1"}));
-  CheckControls(*Form2, {
-                            {"Panel1", Kind::Panel, "Form2", 8, 8, 233, 81, "", 0},
-                            {"Label1", Kind::Label, "Panel1", 8, 8, 42, 13, "Author:", -1},
-                            {"Label2", Kind::Label, "Panel1", 8, 32, 47, 13, "Version:", -1},
-                            {"Label3", Kind::Label, "Panel1", 8, 56, 51, 13, "Website:", -1},
-                            {"Label4", Kind::Label, "Panel1", 64, 8, 113, 13, nullptr, -1},
-                            {"Label5", Kind::Label, "Panel1", 64, 32, 15, 13, "0.3", -1},
-                            {"Label6", Kind::Label, "Panel1", 64, 56, 113, 13, nullptr, -1},
-                            {"Image1", Kind::Image, "Form2", 8, 92, 41, 33, nullptr, -1},
-                            {"Button1", Kind::Button, "Form2", 160, 96, 81, 25, "OK", 1},
-                        });
-  EXPECT_EQ(Form2->Label6->Caption(), ui::WebsiteAddress);
-  EXPECT_EQ(Form2->Label4->Caption(), ui::AuthorName);
+  CheckControls(*Form2,
+                {
+                    {"Panel1", Kind::Panel, "Form2", 8, 8, 233, 81, nullptr, 0},
+                    {"Label1", Kind::Label, "Panel1", 8, 8, 42, 13, "Author:", -1},
+                    {"Label2", Kind::Label, "Panel1", 8, 32, 47, 13, "Version:", -1},
+                    {"Label3", Kind::Label, "Panel1", 8, 56, 51, 13, "Website:", -1},
+                    {"Label4", Kind::Label, "Panel1", 64, 8, 113, 13, nullptr, -1},
+                    {"Label5", Kind::Label, "Panel1", 64, 32, 15, 13, ui::ShortVersion.data(), -1},
+                    {"Label6", Kind::Label, "Panel1", 64, 56, 113, 13, nullptr, -1},
+                    {"Image1", Kind::Image, "Form2", 8, 92, 41, 33, nullptr, -1},
+                    {"Button1", Kind::Button, "Form2", 160, 96, 81, 25, "OK", 1},
+                });
+  EXPECT_EQ(NativeCaption(*Form2->Label6), ui::WebsiteAddress);
+  EXPECT_EQ(NativeCaption(*Form2->Label4), ui::AuthorName);
   for (const TLabel* bold : {Form2->Label1, Form2->Label2, Form2->Label3}) {
-    EXPECT_TRUE(bold->Font().bold) << bold->Name;
+    EXPECT_TRUE(NativeFontOf(*bold).bold) << bold->Name;
   }
-  EXPECT_EQ(Form2->Label6->Font().color, clBlue);
+  EXPECT_EQ(NativeTextColor(*Form2->Label6), clBlue);
 }

@@ -86,7 +86,6 @@ class WindowTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
-  // A path in this test's own folder.
   // A path in this test's own folder, written the way the system writes it
   // (backslashes on Windows), as error messages show it.
   std::string Path(const std::string& name) const {

@@ -13,6 +13,7 @@
 
 #include "tests/support/event_loop.h"
 #include "tests/support/input_driver.h"
+#include "tests/support/widget_probe.h"
 #include "tests/ui/scripted_desktop.h"
 #include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
@@ -48,9 +49,9 @@ class LayerTest : public ::testing::Test {
     return AddTo<T>(*form, left, top, width, height);
   }
   template <typename T>
-  static T* AddTo(TForm& window, int left, int top, int width, int height) {
-    T* control = new T(&window);
-    control->SetParent(&window);
+  static T* AddTo(TWinControl& parent, int left, int top, int width, int height) {
+    T* control = new T(&parent);
+    control->SetParent(&parent);
     control->SetBounds(left, top, width, height);
     control->SetVisible(true);
     return control;
@@ -125,6 +126,21 @@ TEST_F(LayerTest, MemoReportsEveryChangeAndLeavesModifiedToItsOwner) {
   EXPECT_FALSE(memo->Modified());
 }
 
+TEST_F(LayerTest, AnAppendedEntryIsNeverUndoneWhileTypingAfterItIs) {
+  auto* memo = Add<TMemo>(10, 10, 200, 100);
+  const std::string entry = "\r\n{\r\nmap one\r\n}\r\n";
+  Type(*memo, u"ab");
+  memo->AppendText(entry);
+  testing_support::PressTextKey(*memo, u"z", {.control = true});
+  EXPECT_EQ(memo->Text(), "ab" + entry);
+
+  PressKey(*memo, Key::End, {.control = true});
+  Type(*memo, u"x");
+  EXPECT_EQ(memo->Text(), "ab" + entry + "x");
+  testing_support::PressTextKey(*memo, u"z", {.control = true});
+  EXPECT_EQ(memo->Text(), "ab" + entry);
+}
+
 TEST_F(LayerTest, EnterInTheMemoBreaksTheLineWithCrLfAndTabMovesOn) {
   auto* memo = Add<TMemo>(10, 10, 200, 100);
   auto* next = Add<TEdit>(10, 120, 100, 21);
@@ -140,6 +156,49 @@ TEST_F(LayerTest, EnterInTheMemoBreaksTheLineWithCrLfAndTabMovesOn) {
   PressKey(*memo, Key::Tab);
   EXPECT_EQ(memo->Text(), "a\r\nb\r\nc\r\n");
   EXPECT_TRUE(next->Focused());
+}
+
+TEST_F(LayerTest, TabSkipsLabelsBoxesPanelsAndImagesAndFollowsALaterOrder) {
+  auto* first = Add<TEdit>(10, 10, 100, 21);
+  Add<TLabel>(10, 40, 100, 13);
+  auto* group = Add<TGroupBox>(10, 60, 120, 40);
+  auto* inGroup = AddTo<TCheckBox>(*group, 8, 16, 100, 17);
+  auto* panel = Add<TPanel>(140, 60, 120, 40);
+  auto* inPanel = AddTo<TButton>(*panel, 8, 8, 80, 25);
+  Add<TImage>(10, 110, 32, 32);
+  auto* last = Add<TMemo>(140, 110, 120, 60);
+
+  const auto tabFrom = [](TWinControl* from) {
+    from->SetFocus();
+    PressKey(*from, Key::Tab);
+  };
+  const std::vector<TWinControl*> order{first, inGroup, inPanel, last, first};
+  for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+    tabFrom(order[i]);
+    EXPECT_TRUE(order[i + 1]->Focused()) << "Tab from stop " << i;
+  }
+
+  // The panel goes before the group box after the window was shown.
+  panel->SetTabOrder(group->TabOrder());
+  tabFrom(first);
+  EXPECT_TRUE(inPanel->Focused());
+  tabFrom(inPanel);
+  EXPECT_TRUE(inGroup->Focused());
+}
+
+TEST_F(LayerTest, EscapeNeverClosesAForm) {
+  int asked = 0;
+  form->OnCloseQuery = [&](TObject*, bool&) { ++asked; };
+  auto* edit = Add<TEdit>(10, 10, 100, 21);
+  auto* memo = Add<TMemo>(10, 40, 100, 60);
+  auto* box = Add<TCheckBox>(10, 110, 100, 17);
+  auto* button = Add<TButton>(10, 130, 80, 25);
+  for (TWinControl* control : std::vector<TWinControl*>{edit, memo, box, button}) {
+    PressKey(*control, Key::Escape);
+    EXPECT_TRUE(form->Visible());
+  }
+  EXPECT_EQ(asked, 0);
+  form->OnCloseQuery = nullptr;
 }
 
 TEST_F(LayerTest, PastedLineBreaksOfEveryKindBecomeCrLf) {
@@ -478,6 +537,101 @@ TEST(PlaceBeside, RightOfTheMainWindowElseLeftAndAlwaysOnTheWorkArea) {
     EXPECT_EQ(place.left, c.left) << c.name;
     EXPECT_EQ(place.top, c.top) << c.name;
   }
+}
+
+TEST_F(LayerTest, AQuitBeforeRunMakesRunReturnAtOnce) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->SetClientSize(120, 40);
+  Application->Terminate();
+  Application->Run();  // would wait for events for ever
+  EXPECT_TRUE(main->Visible());
+  delete main;
+}
+
+TEST_F(LayerTest, TheNativeWidgetsTakeTheGeometryAndCaptionGiven) {
+  struct Case {
+    TControl* control;
+    const char* caption;  // nullptr: the control shows none
+  };
+  auto* label = Add<TLabel>(5, 6, 70, 13);
+  label->SetCaption("Frag Limit:");
+  auto* box = Add<TCheckBox>(80, 6, 90, 17);
+  box->SetCaption("No Bots");
+  auto* group = Add<TGroupBox>(5, 30, 160, 60);
+  group->SetCaption("Game Types");
+  auto* button = Add<TButton>(170, 30, 81, 25);
+  button->SetCaption("&Add Map");
+  const std::vector<Case> cases{
+      {label, "Frag Limit:"},
+      {box, "No Bots"},
+      {group, "Game Types"},
+      {button, "&Add Map"},
+      {Add<TEdit>(5, 95, 120, 21), nullptr},
+      {Add<TMemo>(130, 95, 150, 70), nullptr},
+      {Add<TPanel>(5, 120, 100, 33), nullptr},
+      {Add<TImage>(260, 30, 32, 32), nullptr},
+  };
+  for (const Case& c : cases) {
+    const testing_support::NativeRect placed{c.control->Left(), c.control->Top(),
+                                             c.control->Width(), c.control->Height()};
+    EXPECT_EQ(testing_support::NativeBounds(*c.control), placed) << c.caption;
+    if (c.caption != nullptr) {
+      EXPECT_EQ(testing_support::NativeCaption(*c.control), c.caption);
+    }
+  }
+  // Moved after its window exists.
+  button->SetBounds(171, 31, 90, 26);
+  EXPECT_EQ(testing_support::NativeBounds(*button), (testing_support::NativeRect{171, 31, 90, 26}));
+  form->SetCaption("Quorlin's Trellisk");
+  EXPECT_EQ(testing_support::NativeCaption(*form), "Quorlin's Trellisk");
+}
+
+TEST_F(LayerTest, FontsPassDownToChildrenAndOnlyALabelDrawsItsOwnColour) {
+  using testing_support::NativeFontOf;
+  using testing_support::NativeTextColor;
+  const TFont plain{"MS Sans Serif", -11};
+  const TFont blue{"MS Sans Serif", -11, false, clBlue};
+  form->SetFont(plain);
+  auto* panel = Add<TPanel>(5, 5, 200, 60);
+  panel->SetFont({"MS Sans Serif", -13, true});
+  auto* inPanel = AddTo<TLabel>(*panel, 8, 8, 100, 13);
+  auto* edit = Add<TEdit>(5, 70, 120, 21);
+  edit->SetFont({"Lucida Console", -15});
+  auto* button = Add<TButton>(130, 70, 80, 25);
+  EXPECT_EQ(NativeFontOf(*inPanel).pixelHeight, 13);
+  EXPECT_TRUE(NativeFontOf(*inPanel).bold);
+  EXPECT_EQ(NativeFontOf(*edit).pixelHeight, 15);
+  EXPECT_FALSE(NativeFontOf(*edit).bold);
+  EXPECT_EQ(NativeFontOf(*button).pixelHeight, 11);
+
+  auto* link = Add<TLabel>(5, 100, 100, 13);
+  link->SetFont(blue);
+  auto* box = Add<TCheckBox>(5, 120, 100, 17);
+  box->SetFont(blue);
+  box->Name = "box";
+  button->Name = "button";
+  auto* blueGroup = Add<TGroupBox>(110, 100, 150, 60);
+  blueGroup->SetFont(blue);
+  blueGroup->Name = "blueGroup";
+  auto* inBlueGroup = AddTo<TLabel>(*blueGroup, 8, 16, 100, 13);
+  inBlueGroup->Name = "inBlueGroup";
+  EXPECT_EQ(NativeTextColor(*link), clBlue);
+  for (TControl* control : std::vector<TControl*>{box, blueGroup, inBlueGroup, button}) {
+    EXPECT_NE(NativeTextColor(*control), clBlue) << control->Name;
+  }
+  link->SetFont(plain);
+  EXPECT_NE(NativeTextColor(*link), clBlue);
+}
+
+TEST_F(LayerTest, SetPositionPlacesTheOuterFrameFromTheScreensTopLeft) {
+  std::unique_ptr<TForm> window(new TForm(Application));
+  window->SetClientSize(200, 100);
+  window->SetPosition(40, 30);
+  window->Show();
+  const peer::FrameRect frame = window->PeerAs<peer::Form>().SettleFrame();
+  EXPECT_EQ(frame.left, 40);
+  EXPECT_EQ(frame.top, 30);
 }
 
 TEST(ExceptionMessageText, AddsOnePeriodAfterACharacterAboveThePeriod) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSessionManager>
 #include <QSettings>
+#include <QThread>
 #include <QUrl>
 #include <QWindow>
 
@@ -92,11 +93,23 @@ class QtApplication final : public peer::Application {
   }
 
   void SetEvents(peer::ControlEvents& events) override { events_ = &events; }
-  void Run() override { QApplication::exec(); }
-  void Quit() override { QApplication::quit(); }
+  void Run() override {
+    if (!quit_) {
+      QApplication::exec();
+    }
+    quit_ = false;
+  }
+  // The toolkit would forget a quit asked for while no loop runs.
+  void Quit() override {
+    quit_ = true;
+    if (QThread::currentThread()->loopLevel() > 0) {
+      QApplication::quit();
+    }
+  }
   void ProcessEvents() override { QApplication::processEvents(); }
 
  private:
+  bool quit_ = false;
   // The program takes no command line; the toolkit gets only its name.
   inline static char name_[] = "trellisk";
   inline static char* argv_[] = {name_, nullptr};

@@ -119,18 +119,8 @@ class QtControl : public Base, public QtPeer {
     widget_->setVisible(visible);
   }
   bool Visible() const override { return visible_; }
-  void SetFont(const peer::Font& font) override {
-    widget_->setFont(ToQFont(font));
-    if (font.color != 0) {
-      QPalette palette = widget_->palette();
-      palette.setColor(QPalette::WindowText, QColor::fromRgb(font.color));
-      widget_->setPalette(palette);
-    }
-  }
-  void SetCaption(std::string_view caption) override {
-    widget_->setWindowTitle(FromBytes(caption));
-  }
-  std::string Caption() const override { return ToBytes(widget_->windowTitle()); }
+  // The toolkit passes a font on to the children that have none of their own.
+  void SetFont(const peer::Font& font) override { widget_->setFont(ToQFont(font)); }
   void SetHint(std::string_view hint, bool show) override {
     widget_->setToolTip(show ? FromBytes(hint) : QString());
   }
@@ -162,7 +152,7 @@ class QtButtonLike : public QtControl<Base, W> {
   std::string Caption() const override { return ToBytes(this->Q()->text()); }
 };
 
-class QtButton final : public QtButtonLike<peer::Control, QPushButton> {
+class QtButton final : public QtButtonLike<peer::Captioned, QPushButton> {
  public:
   // Enter clicks the focused button, as Space does.
   QtButton() { Q()->setAutoDefault(true); }
@@ -194,6 +184,15 @@ class QtLabel final : public QtControl<peer::Label, ClickableLabel> {
     Q()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Q()->clicked = [this] { Events().PeerClicked(); };
   }
+  // Only a label draws its own font's colour; it keeps it from its children.
+  void SetFont(const peer::Font& font) override {
+    QtControl::SetFont(font);
+    QPalette palette = Q()->palette();
+    palette.setColor(QPalette::WindowText,
+                     font.color != 0 ? QColor::fromRgb(font.color)
+                                     : QApplication::palette(Q()).color(QPalette::WindowText));
+    Q()->setPalette(palette);
+  }
   void SetCaption(std::string_view caption) override { Q()->setText(FromBytes(caption)); }
   std::string Caption() const override { return ToBytes(Q()->text()); }
   void SetHandCursor(bool hand) override {
@@ -201,7 +200,7 @@ class QtLabel final : public QtControl<peer::Label, ClickableLabel> {
   }
 };
 
-class QtGroupBox final : public QtControl<peer::Control, QGroupBox> {
+class QtGroupBox final : public QtControl<peer::Captioned, QGroupBox> {
  public:
   void SetCaption(std::string_view caption) override { Q()->setTitle(FromBytes(caption)); }
   std::string Caption() const override { return ToBytes(Q()->title()); }
@@ -420,10 +419,15 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     ToDocumentBytes(Q()->document()->toRawText(), sink);
   }
   void SetText(std::string_view text) override { Q()->setPlainText(FromDocumentBytes(text)); }
+  // Outside the undo history, which the toolkit empties when it is switched
+  // off: Undo could otherwise take back an entry's last line alone.
   void Append(std::string_view text) override {
-    QTextCursor end(Q()->document());
+    QTextDocument* document = Q()->document();
+    document->setUndoRedoEnabled(false);
+    QTextCursor end(document);
     end.movePosition(QTextCursor::End);
     end.insertText(FromDocumentBytes(text));
+    document->setUndoRedoEnabled(true);
   }
   bool Empty() const override { return Q()->document()->isEmpty(); }
   bool EndsWithLineBreak() const override {
@@ -575,6 +579,8 @@ class QtForm final : public QtControl<peer::Form, Window> {
   }
   QWidget* Container() const override { return Q()->client; }
 
+  void SetCaption(std::string_view caption) override { Q()->setWindowTitle(FromBytes(caption)); }
+  std::string Caption() const override { return ToBytes(Q()->windowTitle()); }
   void SetBounds(int, int, int, int) override {}
   bool Visible() const override { return Q()->isVisible(); }
   void SetClientSize(int width, int height) override { Q()->client->setFixedSize(width, height); }
@@ -587,7 +593,7 @@ class QtForm final : public QtControl<peer::Form, Window> {
       placePending_ = true;
     }
   }
-  peer::FrameRect Frame() const override {
+  peer::FrameRect SettleFrame() override {
     if (Q()->isVisible()) {
       const QRect frame = Q()->frameGeometry();
       return {frame.x(), frame.y(), frame.width(), frame.height()};
@@ -620,7 +626,6 @@ class QtForm final : public QtControl<peer::Form, Window> {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     flags.setFlag(Qt::WindowMinimizeButtonHint, style.minimizeButton);
-    flags.setFlag(Qt::WindowMaximizeButtonHint, style.maximizeButton);
     flags.setFlag(Qt::WindowStaysOnTopHint, style.stayOnTop);
     Q()->setWindowFlags(flags);
   }
@@ -628,9 +633,19 @@ class QtForm final : public QtControl<peer::Form, Window> {
     Q()->setWindowIcon(QIcon(PixmapFromPng(png)));
   }
   void SetMenu(peer::MenuBar& menu) override;
+  // The toolkit mis-orders a chain that passes through widgets Tab never
+  // stops at (group boxes, panels), so they are left out of it.
   void SetTabChain(const std::vector<peer::Control*>& chain) override {
-    for (std::size_t i = 1; i < chain.size(); ++i) {
-      QWidget::setTabOrder(WidgetOf(chain[i - 1]), WidgetOf(chain[i]));
+    QWidget* previous = nullptr;
+    for (peer::Control* control : chain) {
+      QWidget* widget = WidgetOf(control);
+      if (widget == nullptr || (widget->focusPolicy() & Qt::TabFocus) == 0) {
+        continue;
+      }
+      if (previous != nullptr) {
+        QWidget::setTabOrder(previous, widget);
+      }
+      previous = widget;
     }
   }
   void SetAcceptFiles(bool accept) override {
@@ -759,13 +774,13 @@ std::unique_ptr<Memo> MakeMemo() {
 std::unique_ptr<CheckBox> MakeCheckBox() {
   return std::make_unique<qt::QtCheckBox>();
 }
-std::unique_ptr<Control> MakeGroupBox() {
+std::unique_ptr<Captioned> MakeGroupBox() {
   return std::make_unique<qt::QtGroupBox>();
 }
 std::unique_ptr<Panel> MakePanel() {
   return std::make_unique<qt::QtPanel>();
 }
-std::unique_ptr<Control> MakeButton() {
+std::unique_ptr<Captioned> MakeButton() {
   return std::make_unique<qt::QtButton>();
 }
 std::unique_ptr<Image> MakeImage() {

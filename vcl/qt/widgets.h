@@ -2,6 +2,22 @@
 
 // The Qt peers of our controls. Each wraps one widget; the widget may be
 // deleted by Qt together with its parent window, so peers hold it weakly.
+//
+// What this backend implements of vcl/peer.h, and how:
+// - every control, the form, menus, the application, the save dialog,
+//   message boxes and the shell (application.cpp);
+// - fonts are handed on by the toolkit's own font propagation; a label's
+//   colour is its palette's window-text colour;
+// - accessible names go to the widgets, and panels are announced as groups;
+// - the frame of a window not yet shown is asked of the X window manager
+//   (frame_extents.cpp) and is otherwise that of another of our windows;
+// - the input driver and the widget probe of the tests (test_input.cpp,
+//   test_probe.cpp) send real Qt events and read the widgets back.
+// What it does not do:
+// - the image shows the PNG it is given, decoded once per address: only the
+//   program's icon, whose bytes live as long as the program, is supported;
+// - on platforms other than X11 the frame of a window not yet shown is a
+//   guess until it is.
 
 #include <QFont>
 #include <QPointer>

@@ -62,6 +62,7 @@ class Win32Application final : public peer::Application {
     while (!quit_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
       Deliver(message);
     }
+    quit_ = false;
   }
 
   void Quit() override {
@@ -184,7 +185,7 @@ class Win32Desktop final : public TDesktop {
   }
 
   void ShellOpen(const std::string& target, TForm* owner) override {
-    const HWND window = owner != nullptr ? HwndOf(&owner->Peer()) : Owner();
+    const HWND window = owner != nullptr ? EnsureHwndOf(&owner->Peer()) : Owner();
     // What the shell makes of it is its own affair; the result is not examined.
     using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
     static const auto shellExecute =

@@ -41,9 +41,9 @@ class Win32Control : public Base, public Win32Peer {
     }
   }
 
-  HWND Window() const override {
+  HWND EnsureWindow() override {
     if (hwnd_ == nullptr) {
-      const_cast<Win32Control*>(this)->Create();
+      Create();
     }
     return hwnd_;
   }
@@ -53,7 +53,7 @@ class Win32Control : public Base, public Win32Peer {
     auto* container = dynamic_cast<Win32Peer*>(parent);
     SetParentPeer(container);
     if (hwnd_ != nullptr) {
-      ::SetParent(hwnd_, container != nullptr ? container->Container() : ParkingWindow());
+      ::SetParent(hwnd_, container != nullptr ? container->EnsureContainer() : ParkingWindow());
       Rescale();
       RefreshHint();
     } else if (container != nullptr && container->Realized()) {
@@ -78,16 +78,6 @@ class Win32Control : public Base, public Win32Peer {
     return RECT{left_, top_, left_ + width_, top_ + height_};
   }
   void SetFont(const peer::Font& font) override { SetOwnFont(font); }
-  void SetCaption(std::string_view caption) override {
-    caption_ = Wide(caption);
-    if (hwnd_ != nullptr) {
-      SetWindowTextW(hwnd_, caption_.c_str());
-      ApplyBounds();
-    }
-  }
-  std::string Caption() const override {
-    return Narrow(hwnd_ != nullptr ? WindowText() : caption_);
-  }
   void SetHint(std::string_view hint, bool show) override {
     hint_ = Wide(hint);
     showHint_ = show;
@@ -104,12 +94,26 @@ class Win32Control : public Base, public Win32Peer {
   peer::ControlEvents& Events() const { return *events_; }
   bool HasEvents() const { return events_ != nullptr; }
 
-  std::wstring WindowText() const { return win32::WindowText(Window()); }
+  // The window's text, or nothing while it has no window.
+  std::wstring WindowText() const {
+    return hwnd_ != nullptr ? win32::WindowText(hwnd_) : std::wstring();
+  }
   // Settings the system control needs once its window exists.
   virtual void Created() {}
   // The width the control's content needs on the screen, in screen pixels
   // at its current font; 0 when it needs no more than it was given.
   virtual int NeededWidth() const { return 0; }
+
+  // The text the window is made with, and shows from then on.
+  void SetWindowCaption(std::string_view caption) {
+    caption_ = Wide(caption);
+    if (hwnd_ != nullptr) {
+      SetWindowTextW(hwnd_, caption_.c_str());
+      // A label is as wide as its caption needs.
+      ApplyBounds();
+    }
+  }
+  std::string WindowCaption() const { return Narrow(hwnd_ != nullptr ? WindowText() : caption_); }
 
   void ApplyBounds() override {
     if (hwnd_ == nullptr) {
@@ -175,7 +179,8 @@ class Win32Control : public Base, public Win32Peer {
 
   void Create() {
     Win32Peer* parent = ParentPeer();
-    const HWND home = parent != nullptr && !recipe_.parked ? parent->Container() : ParkingWindow();
+    const HWND home =
+        parent != nullptr && !recipe_.parked ? parent->EnsureContainer() : ParkingWindow();
     appliedBounds_ = ScaledBounds(DpiOf(home));
     Attach(MakeChild(recipe_, home, visible_, caption_, appliedBounds_));
     if (hwnd_ == nullptr) {
@@ -185,7 +190,7 @@ class Win32Control : public Base, public Win32Peer {
       Subclass();
     }
     if (home == ParkingWindow() && parent != nullptr) {
-      ::SetParent(hwnd_, parent->Container());
+      ::SetParent(hwnd_, parent->EnsureContainer());
     }
     KeepStackingOrder();
     Created();
@@ -283,11 +288,20 @@ bool Win32Control<Base>::Focused() const {
   return form != nullptr && form->FocusedChild() == hwnd_;
 }
 
-// A click, Space, or Enter through the form's default-button answer.
+// A control whose caption is its window's text.
 template <typename Base>
-class Win32ButtonLike : public Win32Control<Base> {
+class Win32Captioned : public Win32Control<Base> {
  public:
   using Win32Control<Base>::Win32Control;
+  void SetCaption(std::string_view caption) override { this->SetWindowCaption(caption); }
+  std::string Caption() const override { return this->WindowCaption(); }
+};
+
+// A click, Space, or Enter through the form's default-button answer.
+template <typename Base>
+class Win32ButtonLike : public Win32Captioned<Base> {
+ public:
+  using Win32Captioned<Base>::Win32Captioned;
   bool Notify(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && this->HasEvents()) {
       this->Events().PeerClicked();
@@ -298,7 +312,7 @@ class Win32ButtonLike : public Win32Control<Base> {
   }
 };
 
-class Win32Button final : public Win32ButtonLike<peer::Control> {
+class Win32Button final : public Win32ButtonLike<peer::Captioned> {
  public:
   Win32Button() : Win32ButtonLike({L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0, true}) {}
 };
@@ -330,10 +344,10 @@ class Win32CheckBox final : public Win32ButtonLike<peer::CheckBox> {
 
 // A group box is a BUTTON that holds others; its children's notifications
 // reach their peers through the subclass procedure.
-class Win32GroupBox final : public Win32Control<peer::Control> {
+class Win32GroupBox final : public Win32Captioned<peer::Captioned> {
  public:
   Win32GroupBox()
-      : Win32Control({L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, true}) {}
+      : Win32Captioned({L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, true}) {}
   // A group box paints only its frame and caption; the window behind it
   // clips its children, so the box fills its own background.
   bool Handle(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
@@ -348,9 +362,10 @@ class Win32GroupBox final : public Win32Control<peer::Control> {
   }
 };
 
-class Win32Label final : public Win32Control<peer::Label> {
+class Win32Label final : public Win32Captioned<peer::Label> {
  public:
-  Win32Label() : Win32Control({L"STATIC", SS_LEFTNOWORDWRAP | SS_NOTIFY | SS_NOPREFIX, 0, true}) {}
+  Win32Label()
+      : Win32Captioned({L"STATIC", SS_LEFTNOWORDWRAP | SS_NOTIFY | SS_NOPREFIX, 0, true}) {}
   void SetHandCursor(bool hand) override { hand_ = hand; }
   void SetFont(const peer::Font& font) override {
     color_ = font.color;
@@ -591,15 +606,7 @@ class Win32Edit final : public Win32TextControl<peer::Edit> {
   void SetText(std::string_view text) override {
     std::wstring wide = Wide(text);
     Prepare(wide);
-    SetWindowTextW(Window(), wide.c_str());
-  }
-  bool Notify(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
-    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && HasEvents()) {
-      Events().PeerChanged();
-      result = 0;
-      return true;
-    }
-    return false;
+    SetWindowTextW(EnsureWindow(), wide.c_str());
   }
 
  protected:
@@ -616,12 +623,12 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
                          WS_HSCROLL | WS_VSCROLL) {}
 
   void ReadText(const std::function<void(std::string_view)>& sink) const override {
-    const std::size_t length = std::size_t(GetWindowTextLengthW(Window()));
+    const std::size_t length = std::size_t(Length());
     if (length == 0) {
       return;
     }
     // The EDIT's own buffer, read in place: no second copy of the document.
-    const auto buffer = reinterpret_cast<HLOCAL>(SendMessageW(Window(), EM_GETHANDLE, 0, 0));
+    const auto buffer = reinterpret_cast<HLOCAL>(SendMessageW(hwnd_, EM_GETHANDLE, 0, 0));
     if (const auto* units =
             buffer != nullptr ? static_cast<const wchar_t*>(LocalLock(buffer)) : nullptr) {
       NarrowInPieces(std::wstring_view(units, length), sink);
@@ -636,7 +643,7 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
   void SetText(std::string_view text) override {
     {
       Quiet quiet(*this);
-      SetWindowTextW(Window(), WideDocument(text).c_str());
+      SetWindowTextW(EnsureWindow(), WideDocument(text).c_str());
     }
     Changed();
   }
@@ -648,27 +655,29 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
   void Append(std::string_view text) override {
     {
       Quiet quiet(*this);
+      const HWND hwnd = EnsureWindow();
       DWORD start = 0, end = 0;
-      SendMessageW(Window(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+      SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                    reinterpret_cast<LPARAM>(&end));
-      SendMessageW(Window(), EM_SETSEL, kPastTheEnd, kPastTheEnd);
-      SendMessageW(Window(), EM_REPLACESEL, FALSE,
+      SendMessageW(hwnd, EM_SETSEL, kPastTheEnd, kPastTheEnd);
+      // Not undoable: the undo buffer would otherwise grow with the document.
+      SendMessageW(hwnd, EM_REPLACESEL, FALSE,
                    reinterpret_cast<LPARAM>(WideDocument(text).c_str()));
-      SendMessageW(Window(), EM_SETSEL, start, end);
+      SendMessageW(hwnd, EM_SETSEL, start, end);
     }
     Changed();
   }
 
-  bool Empty() const override { return GetWindowTextLengthW(Window()) == 0; }
+  bool Empty() const override { return Length() == 0; }
 
   // The last two units, read in the control's own buffer: asking the control
   // for its lines would walk all of them.
   bool EndsWithLineBreak() const override {
-    const std::size_t length = std::size_t(GetWindowTextLengthW(Window()));
-    if (length < 2) {
+    const std::size_t length = std::size_t(Length());
+    if (hwnd_ == nullptr || length < 2) {
       return false;
     }
-    const auto buffer = reinterpret_cast<HLOCAL>(SendMessageW(Window(), EM_GETHANDLE, 0, 0));
+    const auto buffer = reinterpret_cast<HLOCAL>(SendMessageW(hwnd_, EM_GETHANDLE, 0, 0));
     const auto* units =
         buffer != nullptr ? static_cast<const wchar_t*>(LocalLock(buffer)) : nullptr;
     if (units == nullptr) {
@@ -680,7 +689,7 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
   }
 
   void SetCaretLine(int line) override {
-    const HWND edit = Window();
+    const HWND edit = EnsureWindow();
     const LRESULT lines = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
     const WPARAM target = WPARAM(std::clamp<LRESULT>(line, 0, std::max<LRESULT>(lines - 1, 0)));
     const LRESULT at = std::max<LRESULT>(SendMessageW(edit, EM_LINEINDEX, target, 0), 0);
@@ -689,9 +698,12 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
   }
 
   int CaretLine() const override {
+    if (hwnd_ == nullptr) {
+      return 0;
+    }
     DWORD start = 0;
-    SendMessageW(Window(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
-    return int(SendMessageW(Window(), EM_LINEFROMCHAR, start, 0));
+    SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+    return int(SendMessageW(hwnd_, EM_LINEFROMCHAR, start, 0));
   }
 
   bool Notify(UINT message, WPARAM wParam, LPARAM, LRESULT& result) override {
@@ -723,6 +735,8 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
   }
 
  private:
+  // A memo without a window yet holds nothing.
+  int Length() const { return hwnd_ != nullptr ? GetWindowTextLengthW(hwnd_) : 0; }
   struct Quiet {
     explicit Quiet(Win32Memo& memo) : memo(memo) { ++memo.quiet_; }
     ~Quiet() { --memo.quiet_; }
@@ -904,13 +918,13 @@ std::unique_ptr<Memo> MakeMemo() {
 std::unique_ptr<CheckBox> MakeCheckBox() {
   return std::make_unique<win32::Win32CheckBox>();
 }
-std::unique_ptr<Control> MakeGroupBox() {
+std::unique_ptr<Captioned> MakeGroupBox() {
   return std::make_unique<win32::Win32GroupBox>();
 }
 std::unique_ptr<Panel> MakePanel() {
   return std::make_unique<win32::Win32Panel>();
 }
-std::unique_ptr<Control> MakeButton() {
+std::unique_ptr<Captioned> MakeButton() {
   return std::make_unique<win32::Win32Button>();
 }
 std::unique_ptr<Image> MakeImage() {

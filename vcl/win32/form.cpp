@@ -48,14 +48,8 @@ Win32Form::~Win32Form() {
 
 DWORD Win32Form::StyleBits() const {
   DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  if (style_.resizable) {
-    style |= WS_THICKFRAME;
-  }
   if (style_.minimizeButton) {
     style |= WS_MINIMIZEBOX;
-  }
-  if (style_.maximizeButton) {
-    style |= WS_MAXIMIZEBOX;
   }
   return style;
 }
@@ -141,7 +135,7 @@ void Win32Form::PlaceAt(int x, int y, bool keepOnScreen) {
   }
 }
 
-peer::FrameRect Win32Form::Frame() const {
+peer::FrameRect Win32Form::SettleFrame() {
   Settle();
   RECT rect{};
   WINDOWPLACEMENT placement{};
@@ -214,15 +208,14 @@ void Win32Form::SetMenu(peer::MenuBar& menu) {
   ApplyBounds();
 }
 
-void Win32Form::Settle() const {
+void Win32Form::Settle() {
   if (settled_ || hwnd_ == nullptr) {
     return;
   }
-  auto& self = const_cast<Win32Form&>(*this);
-  self.settled_ = true;
-  self.ApplyStyle();
-  self.ApplyIcon();
-  self.ApplyBounds();
+  settled_ = true;
+  ApplyStyle();
+  ApplyIcon();
+  ApplyBounds();
 }
 
 void Win32Form::SetTabChain(const std::vector<peer::Control*>& chain) {
@@ -230,8 +223,8 @@ void Win32Form::SetTabChain(const std::vector<peer::Control*>& chain) {
   // order of the chain.
   Realize();
   chain_.clear();
-  for (const peer::Control* control : chain) {
-    if (const HWND hwnd = HwndOf(control)) {
+  for (peer::Control* control : chain) {
+    if (const HWND hwnd = EnsureHwndOf(control)) {
       chain_.push_back(hwnd);
     }
   }

@@ -3,11 +3,12 @@
 // of the subclassed system controls, and the routing of a child's
 // notifications back to the child's own peer.
 //
-// A control's window is made at once, inside a hidden parking window, and
-// moves to its real parent when the layer gives it one. Some system controls
-// keep sending notifications to the window they were made in, so every window
-// procedure of ours routes a child's notification to the child's own peer by
-// its handle, wherever it arrives.
+// A control's window is made when it is first needed, in its parent; a
+// control without a parent then, and a multi-line EDIT always, is made in a
+// hidden parking window and moved. Some system controls keep sending
+// notifications to the window they were made in, so every window procedure
+// of ours routes a child's notification to the child's own peer by its
+// handle, wherever it arrives.
 
 #include <windows.h>
 
@@ -85,6 +86,11 @@ LRESULT CALLBACK OwnWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         LRESULT result = 0;
         if (AnswerForPeers(hwnd, message, wParam, lParam, result)) {
           return result;
+        }
+        // Escape in a multi-line EDIT closes the window it was made in: the
+        // parking window stays, or every later memo and the clipboard go.
+        if (hwnd == parking && parking != nullptr && message == WM_CLOSE) {
+          return 0;
         }
         if (hwnd == parking && parking != nullptr && applicationEvents != nullptr) {
           if (message == WM_QUERYENDSESSION) {
@@ -341,9 +347,9 @@ bool Win32Peer::Holds(const Win32Peer* peer) const {
                      [&](const Win32Peer* child) { return child->Holds(peer); });
 }
 
-void Win32Peer::Realize() const {
+void Win32Peer::Realize() {
   realized_ = true;
-  Window();
+  EnsureWindow();
   // Last first: each new child window goes below those made before it.
   for (auto child = children_.rbegin(); child != children_.rend(); ++child) {
     (*child)->Realize();
@@ -364,9 +370,9 @@ Win32Peer* PeerOf(HWND hwnd) {
   return found != peers.end() ? found->second : nullptr;
 }
 
-HWND HwndOf(const peer::Control* control) {
-  const auto* peer = dynamic_cast<const Win32Peer*>(control);
-  return peer != nullptr ? peer->Window() : nullptr;
+HWND EnsureHwndOf(peer::Control* control) {
+  auto* peer = dynamic_cast<Win32Peer*>(control);
+  return peer != nullptr ? peer->EnsureWindow() : nullptr;
 }
 
 Win32Form* FormOf(HWND hwnd) {

@@ -21,7 +21,7 @@ namespace testing_support {
 namespace {
 
 HWND HwndOf(const vcl::TControl& control) {
-  return vcl::win32::HwndOf(&control.Peer());
+  return vcl::win32::EnsureHwndOf(&control.Peer());
 }
 
 // Input is queued for the thread at once; this delivers it, and whatever it

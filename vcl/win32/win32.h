@@ -3,6 +3,24 @@
 // What the Win32 peers share: the peer behind a window handle, the window a
 // control waits in before it has a parent, the screen's dots per inch, and
 // the routing of a child's notifications back to the child's own peer.
+//
+// What this backend implements of vcl/peer.h, and how:
+// - every control as a classic system control (EDIT, BUTTON, STATIC) or a
+//   small window class of our own (form, panel, picture), made when first
+//   needed (controls.cpp, form.cpp), and menus (menus.cpp);
+// - the application, the save dialog, message boxes and the shell
+//   (application.cpp), with nothing but the DLLs Windows ships;
+// - fonts are handed on by the peers themselves (Win32Peer::EffectiveFont),
+//   since a system control takes no font from its parent; only labels draw
+//   a colour, answering WM_CTLCOLORSTATIC;
+// - the input driver and the widget probe of the tests (test_input.cpp,
+//   test_probe.cpp) use SendInput and ask the windows themselves.
+// What it does not do:
+// - accessible names: screen readers name a classic control from the label
+//   made just before it, so SetAccessibleName does nothing;
+// - pictures: the image and the window icons show the icon built into the
+//   program (or, in a program without one, the PNG given the first time);
+// - hints on a form.
 
 #include <windows.h>
 
@@ -26,14 +44,15 @@ class Win32Peer {
   Win32Peer(const Win32Peer&) = delete;
   Win32Peer& operator=(const Win32Peer&) = delete;
 
+  // The window, or nullptr while it has not been made.
   HWND Hwnd() const { return hwnd_; }
   // The window, made first if it does not exist yet.
-  virtual HWND Window() const { return hwnd_; }
-  // Where children go.
-  virtual HWND Container() const { return Window(); }
+  virtual HWND EnsureWindow() { return hwnd_; }
+  // Where children go, made first if it does not exist yet.
+  virtual HWND EnsureContainer() { return EnsureWindow(); }
   // Makes the windows of this peer and of everything inside it, and of
   // everything put inside it later.
-  void Realize() const;
+  void Realize();
   bool Realized() const { return realized_; }
   const std::vector<Win32Peer*>& Children() const { return children_; }
 
@@ -78,7 +97,7 @@ class Win32Peer {
   // nothing when a parent passes its own on.
   HFONT appliedFont_ = nullptr;
   WNDPROC systemProc_ = nullptr;
-  mutable bool realized_ = false;
+  bool realized_ = false;
 
  private:
   Win32Peer* parent_ = nullptr;
@@ -87,7 +106,8 @@ class Win32Peer {
 };
 
 Win32Peer* PeerOf(HWND hwnd);
-HWND HwndOf(const peer::Control* control);
+// The control's window, made first if it does not exist yet.
+HWND EnsureHwndOf(peer::Control* control);
 // The form a window belongs to, if it is one of ours.
 Win32Form* FormOf(HWND hwnd);
 

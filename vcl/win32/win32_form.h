@@ -72,7 +72,7 @@ class Win32Form final : public peer::Form, public Win32Peer {
 
   void SetClientSize(int width, int height) override;
   void SetPosition(int left, int top) override;
-  peer::FrameRect Frame() const override;
+  peer::FrameRect SettleFrame() override;
   peer::FrameRect FrameOf(int clientWidth, int clientHeight) const override;
   peer::FrameRect WorkArea() const override;
   void SetStyle(const peer::FormStyle& style) override;
@@ -108,7 +108,7 @@ class Win32Form final : public peer::Form, public Win32Peer {
   // Until the window is first shown or its frame is asked for, its style,
   // icon and place are only kept: each change to a top-level window is a
   // round trip to the display, and the window is set up in one step here.
-  void Settle() const;
+  void Settle();
   void ApplyStyle();
   void ApplyIcon();
   bool HasEvents() const { return events_ != nullptr; }

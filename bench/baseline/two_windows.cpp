@@ -1,4 +1,4 @@
-#include "bench/baseline/windows.h"
+#include "bench/baseline/two_windows.h"
 
 #include <QCheckBox>
 #include <QFont>

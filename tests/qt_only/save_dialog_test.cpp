@@ -18,7 +18,7 @@
 #include <set>
 #include <string>
 
-#include "tests/vcl/qt/planted_settings.h"
+#include "tests/qt_only/planted_settings.h"
 #include "vcl/dialogs.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "tests/support/input_driver.h"
-#include "tests/vcl/qt/planted_settings.h"
+#include "tests/qt_only/planted_settings.h"
 #include "ui/settings.h"
 #include "vcl/forms.h"
 

@@ -1,0 +1,33 @@
+#pragma once
+
+// What the native widget behind a control really has, read back from the
+// toolkit rather than from the layer's own record, so that a backend that
+// ignored a size, a font or a caption fails the tests that use it. Each
+// backend implements these once (vcl/<backend>/test_probe.cpp).
+
+#include <cstdint>
+#include <string>
+
+#include "vcl/controls.h"
+
+namespace testing_support {
+
+struct NativeRect {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const NativeRect&) const = default;
+};
+
+struct NativeFont {
+  int pixelHeight = 0;  // character height at 96 dpi
+  bool bold = false;
+};
+
+// The control's place in its parent's client area, in 96-dpi pixels.
+NativeRect NativeBounds(const vcl::TControl& control);
+NativeFont NativeFontOf(const vcl::TControl& control);
+// The caption the widget shows (a window's title), as code page bytes.
+std::string NativeCaption(const vcl::TControl& control);
+// The colour the control draws its text in, 0xRRGGBB.
+std::uint32_t NativeTextColor(const vcl::TControl& control);
+
+}  // namespace testing_support

@@ -1,0 +1,52 @@
+// The widget probe of the tests on the Qt backend: what the widgets
+// themselves hold.
+
+#include <QAbstractButton>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QWidget>
+
+#include "tests/support/widget_probe.h"
+#include "vcl/qt/text.h"
+#include "vcl/qt/widgets.h"
+
+namespace testing_support {
+namespace {
+
+QWidget* WidgetOf(const vcl::TControl& control) {
+  return vcl::qt::WidgetOf(&control.Peer());
+}
+
+}  // namespace
+
+NativeRect NativeBounds(const vcl::TControl& control) {
+  const QRect rect = WidgetOf(control)->geometry();
+  return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+NativeFont NativeFontOf(const vcl::TControl& control) {
+  const QFont font = WidgetOf(control)->font();
+  return {font.pixelSize(), font.bold()};
+}
+
+std::string NativeCaption(const vcl::TControl& control) {
+  const QWidget* widget = WidgetOf(control);
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+    return vcl::qt::ToBytes(button->text());
+  }
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+    return vcl::qt::ToBytes(label->text());
+  }
+  if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
+    return vcl::qt::ToBytes(box->title());
+  }
+  return vcl::qt::ToBytes(widget->windowTitle());
+}
+
+std::uint32_t NativeTextColor(const vcl::TControl& control) {
+  const QWidget* widget = WidgetOf(control);
+  return widget->palette().color(widget->foregroundRole()).rgb() & 0xFFFFFF;
+}
+
+}  // namespace testing_support

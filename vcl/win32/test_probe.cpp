@@ -1,0 +1,74 @@
+// The widget probe of the tests on the Win32 backend: what the windows
+// themselves hold, asked of the windows.
+
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "tests/support/widget_probe.h"
+#include "vcl/win32/text.h"
+#include "vcl/win32/win32.h"
+
+namespace testing_support {
+namespace {
+
+HWND HwndOf(const vcl::TControl& control) {
+  return vcl::win32::EnsureHwndOf(&control.Peer());
+}
+
+// The colour message a control sends its parent before drawing its text.
+UINT ColorMessageOf(HWND hwnd) {
+  wchar_t name[16] = {};
+  GetClassNameW(hwnd, name, 16);
+  if (lstrcmpiW(name, L"EDIT") == 0) {
+    return WM_CTLCOLOREDIT;
+  }
+  if (lstrcmpiW(name, L"BUTTON") == 0) {
+    const LONG_PTR type = GetWindowLongPtrW(hwnd, GWL_STYLE) & BS_TYPEMASK;
+    if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
+      return WM_CTLCOLORBTN;
+    }
+  }
+  return WM_CTLCOLORSTATIC;
+}
+
+}  // namespace
+
+NativeRect NativeBounds(const vcl::TControl& control) {
+  const HWND hwnd = HwndOf(control);
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
+  const UINT dpi = vcl::win32::DpiOf(hwnd);
+  return {vcl::win32::Unscale(rect.left, dpi), vcl::win32::Unscale(rect.top, dpi),
+          vcl::win32::Unscale(rect.right - rect.left, dpi),
+          vcl::win32::Unscale(rect.bottom - rect.top, dpi)};
+}
+
+NativeFont NativeFontOf(const vcl::TControl& control) {
+  const HWND hwnd = HwndOf(control);
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+  LOGFONTW logical{};
+  if (font == nullptr || GetObjectW(font, sizeof logical, &logical) == 0) {
+    return {};
+  }
+  return {vcl::win32::Unscale(std::abs(logical.lfHeight), vcl::win32::DpiOf(hwnd)),
+          logical.lfWeight >= FW_BOLD};
+}
+
+std::string NativeCaption(const vcl::TControl& control) {
+  return vcl::win32::Narrow(vcl::win32::WindowText(HwndOf(control)));
+}
+
+std::uint32_t NativeTextColor(const vcl::TControl& control) {
+  const HWND hwnd = HwndOf(control);
+  const HDC dc = GetDC(hwnd);
+  SendMessageW(GetParent(hwnd), ColorMessageOf(hwnd), reinterpret_cast<WPARAM>(dc),
+               reinterpret_cast<LPARAM>(hwnd));
+  const COLORREF color = GetTextColor(dc);
+  ReleaseDC(hwnd, dc);
+  return (std::uint32_t(GetRValue(color)) << 16) | (std::uint32_t(GetGValue(color)) << 8) |
+         GetBValue(color);
+}
+
+}  // namespace testing_support
