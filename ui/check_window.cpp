@@ -21,7 +21,7 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {
   SetCaption("Check");
   SetClientSize(440, 240);
   SetPlacement(TPosition::poBesideMainForm);
-  SetBorderIcons({.biMinimize = false, .biMaximize = false});
+  SetBorderIcons({.biMinimize = false});
   SetStayOnTop(true);
   SetFont(ui::kWindowFont);
   SetIconPng(resources::AppIconPng());

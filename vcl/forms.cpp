@@ -103,8 +103,8 @@ void TForm::ShowOnScreen() {
     }
     if (placement_ == TPosition::poBesideMainForm && main != nullptr && main != this) {
       const peer::FrameRect place =
-          PlaceBeside(main->PeerAs<peer::Form>().Frame(), form.FrameOf(clientWidth_, clientHeight_),
-                      form.WorkArea());
+          PlaceBeside(main->PeerAs<peer::Form>().SettleFrame(),
+                      form.FrameOf(clientWidth_, clientHeight_), form.WorkArea());
       SetPosition(place.left, place.top);
     }
     form.Show();

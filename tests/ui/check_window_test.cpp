@@ -69,7 +69,6 @@ TEST_F(CheckWindowTest, IsBuiltHiddenWithItsControls) {
   EXPECT_EQ(Form3->ClientWidth(), 440);
   EXPECT_EQ(Form3->ClientHeight(), 240);
   EXPECT_FALSE(Form3->BorderIcons().biMinimize);
-  EXPECT_FALSE(Form3->BorderIcons().biMaximize);
   EXPECT_EQ(Form3->Font().name, "MS Sans Serif");
   EXPECT_EQ(Form3->Font().height, -11);
   EXPECT_EQ(Form3->ListBox1->Parent(), Form3);
@@ -178,8 +177,8 @@ TEST_F(CheckWindowTest, ChoosingAProblemPutsTheCaretOnItsLine) {
 
 TEST_F(CheckWindowTest, AppearsBesideTheMainWindowAndOnTheScreen) {
   Form1->CheckDocument1->Click();
-  const peer::FrameRect main = Form1->PeerAs<peer::Form>().Frame();
-  const peer::FrameRect mine = Form3->PeerAs<peer::Form>().Frame();
+  const peer::FrameRect main = Form1->PeerAs<peer::Form>().SettleFrame();
+  const peer::FrameRect mine = Form3->PeerAs<peer::Form>().SettleFrame();
   const peer::FrameRect area = Form3->PeerAs<peer::Form>().WorkArea();
   EXPECT_GE(mine.left, area.left);
   EXPECT_GE(mine.top, area.top);

@@ -16,7 +16,7 @@ using testing_support::WindowTest;
 namespace {
 
 HWND WindowOf(const vcl::TControl& control) {
-  return vcl::win32::HwndOf(&control.Peer());
+  return vcl::win32::EnsureHwndOf(&control.Peer());
 }
 
 // Lets the system deliver what the last step set off.

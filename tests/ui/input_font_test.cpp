@@ -23,7 +23,7 @@ struct DrawnFace {
 };
 
 DrawnFace FaceOf(const vcl::TControl& control) {
-  const HWND hwnd = vcl::win32::HwndOf(&control.Peer());
+  const HWND hwnd = vcl::win32::EnsureHwndOf(&control.Peer());
   const HDC dc = GetDC(hwnd);
   const HGDIOBJ before =
       SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)));

@@ -18,7 +18,7 @@
 namespace testing_support {
 
 inline HWND WindowOf(const vcl::TControl& control) {
-  return vcl::win32::HwndOf(&control.Peer());
+  return vcl::win32::EnsureHwndOf(&control.Peer());
 }
 
 inline RECT ScreenRect(const vcl::TControl& control) {

@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 HWND WindowOf(const vcl::TControl& control) {
-  return vcl::win32::HwndOf(&control.Peer());
+  return vcl::win32::EnsureHwndOf(&control.Peer());
 }
 
 void Settle() {

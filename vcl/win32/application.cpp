@@ -94,7 +94,7 @@ HWND Owner() {
 
 // The window of a form that a dialog is to belong to, when it is on the screen.
 HWND WindowOf(TForm* form) {
-  const HWND window = form != nullptr ? HwndOf(&form->Peer()) : nullptr;
+  const HWND window = form != nullptr ? EnsureHwndOf(&form->Peer()) : nullptr;
   return window != nullptr && IsWindowVisible(window) ? window : nullptr;
 }
 
