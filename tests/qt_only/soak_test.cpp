@@ -125,9 +125,12 @@ TEST_F(SoakTest, TenThousandAddAndSaveCyclesGrowOnlyByTheDocument) {
     QTest::mouseClick(addMap, Qt::LeftButton);
     desktop.saveAnswers.push_back(path);
     RunHandler([] { Form1->Save1->Click(); });
-    // The scripted dialog records every name it offered; kept, that record
-    // would be the test's own growth.
+    // The scripted dialog records every name it offered, the folder it
+    // opened in and its owner; kept, those records would be the test's own
+    // growth.
     desktop.offeredNames.clear();
+    desktop.startFolders.clear();
+    desktop.saveOwners.clear();
     if (++cycles % kCyclesPerRepaint == 0) {
       Application->ProcessMessages();
     }
