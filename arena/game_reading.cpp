@@ -237,7 +237,10 @@ class InfoString {
 
   // Sets the pair as the game does, and reports what it refuses or drops.
   void Set(std::string key, std::string value, int line, Problems& problems) {
-    for (const auto& [part, what] : {std::pair{&key, "key"}, std::pair{&value, "value"}}) {
+    for (const auto& entry : {std::pair{&key, "key"}, std::pair{&value, "value"}}) {
+      // Named, not bound: a lambda below takes it.
+      const std::string* part = entry.first;
+      const char* what = entry.second;
       const std::size_t bad = part->find_first_of("\\;\"");
       if (bad != std::string::npos) {
         const char* name = (*part)[bad] == '\\'  ? "a backslash"
@@ -414,8 +417,9 @@ class Reader {
       });
       return;
     }
-    const auto [seen, isNew] = mapLines_.try_emplace(FoldedCopy(map), openLine);
-    if (!isNew) {
+    const auto placed = mapLines_.try_emplace(FoldedCopy(map), openLine);
+    const auto seen = placed.first;
+    if (!placed.second) {
       problems_.AddAt(mark, openLine, ProblemKind::kMapListedTwice, [&] {
         return std::string("The map " + Quoted(map) + " is listed already, by the entry of line " +
                            std::to_string(seen->second));
