@@ -94,11 +94,13 @@ std::string TypeAtEnd(std::string_view keys) {
   return expected;
 }
 
-// Lines are paragraphs in the text area, so a line brings no break of its own.
+// Lines are paragraphs in the text area, so a line brings no break of its
+// own; nor a NUL, which the text area drops as it enters and which no input
+// lets through to an entry.
 std::string LineFrom(FuzzedDataProvider& input) {
   std::string line = input.ConsumeRandomLengthString(64);
   for (char& c : line) {
-    if (c == '\r' || c == '\n') {
+    if (c == '\r' || c == '\n' || c == '\0') {
       c = ' ';
     }
   }

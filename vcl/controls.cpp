@@ -52,6 +52,12 @@ TControl::~TControl() {
   SetParent(nullptr);
 }
 
+// What it owns goes while it is still a TWinControl: those children leave
+// its tab list as they go.
+TWinControl::~TWinControl() {
+  DestroyComponents();
+}
+
 void TControl::SetParent(TWinControl* parent) {
   if (parent == parent_) {
     return;

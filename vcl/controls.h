@@ -104,6 +104,8 @@ class TControl : public TComponent, protected peer::ControlEvents {
 // A control that can hold others and take the keyboard focus.
 class TWinControl : public TControl {
  public:
+  ~TWinControl() override;
+
   // Position among the parent's focusable children; moving one shifts the others.
   void SetTabOrder(int order);
   int TabOrder() const;
