@@ -107,7 +107,33 @@ std::optional<WindowId> Desktop::ActiveWindow() const {
 }
 
 void Desktop::WaitUntilActive(WindowId window, const std::string& what) const {
-  WaitFor(what + " to get the keyboard", [&] { return ActiveWindow() == window; });
+  WaitFor(what + " to get the keyboard",
+          [&] { return ActiveWindow() == window || CaptionDrawnActive(window); });
+}
+
+// Without a window manager, Wine moves the X input focus itself, and the
+// request carries a time stamp that the server drops now and then when the
+// machine is busy: the focus stays where it was although Wine made the new
+// window active, and Wine still gives that window the keys. Wine draws the
+// frame itself then, so the title bar in the active caption colour (blue,
+// the inactive one is grey) tells which window is active.
+bool Desktop::CaptionDrawnActive(WindowId window) const {
+  if (Run({"xdotool", "getactivewindow"}, env_).ok()) {
+    return false;  // a window manager draws the frames and says which is active
+  }
+  const Rect area = Area(window);
+  constexpr int kIntoTheCaption = 5;
+  const Rect point{area.x + area.width / 2, area.y + kIntoTheCaption, 1, 1};
+  const RunResult pixel =
+      Run({kImport, "-window", "root", "-crop", Geometry(point), "txt:-"}, env_);
+  const std::regex colour(R"(\((\d+),(\d+),(\d+)\))");
+  std::smatch match;
+  if (!pixel.ok() || !std::regex_search(pixel.out, match, colour)) {
+    return false;
+  }
+  const int red = std::stoi(match[1]);
+  const int blue = std::stoi(match[3]);
+  return blue > red + 64;
 }
 
 Rect Desktop::Area(WindowId window) const {

@@ -51,6 +51,9 @@ class Desktop {
   std::optional<WindowId> ActiveWindow() const;
   // Until the window has the keyboard.
   void WaitUntilActive(WindowId window, const std::string& what) const;
+  // Whether Wine, with no window manager, drew the window's title bar as
+  // the active one's.
+  bool CaptionDrawnActive(WindowId window) const;
 
   // The window's own area, in screen coordinates, without the frame.
   Rect Area(WindowId window) const;
