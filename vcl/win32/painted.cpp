@@ -12,22 +12,44 @@
 namespace vcl::win32 {
 namespace {
 
-class Win32Panel final : public Win32Control<peer::Panel> {
+// A control on a window class of our own, which draws it all itself.
+template <typename Base>
+class Win32Painted : public Win32Control<Base> {
  public:
-  Win32Panel() : Win32Control({kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, false}) {}
-  void SetBevels(peer::Bevel outer, peer::Bevel inner) override {
-    outer_ = outer;
-    inner_ = inner;
-    if (hwnd_ != nullptr) {
-      InvalidateRect(hwnd_, nullptr, TRUE);
-    }
-  }
+  using Win32Control<Base>::Win32Control;
   bool Handle(UINT message, WPARAM, LPARAM, LRESULT& result) override {
     if (message != WM_PAINT) {
       return false;
     }
     PAINTSTRUCT paint;
-    const HDC dc = BeginPaint(hwnd_, &paint);
+    const HDC dc = BeginPaint(this->hwnd_, &paint);
+    Paint(dc);
+    EndPaint(this->hwnd_, &paint);
+    result = 0;
+    return true;
+  }
+
+ protected:
+  virtual void Paint(HDC dc) = 0;
+  // What it shows has changed; nothing to do before its window exists.
+  void Repaint() {
+    if (this->hwnd_ != nullptr) {
+      InvalidateRect(this->hwnd_, nullptr, TRUE);
+    }
+  }
+};
+
+class Win32Panel final : public Win32Painted<peer::Panel> {
+ public:
+  Win32Panel() : Win32Painted({kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, false}) {}
+  void SetBevels(peer::Bevel outer, peer::Bevel inner) override {
+    outer_ = outer;
+    inner_ = inner;
+    Repaint();
+  }
+
+ protected:
+  void Paint(HDC dc) override {
     RECT area;
     GetClientRect(hwnd_, &area);
     // One line each, the raised one light above and left, the lowered one dark.
@@ -38,9 +60,6 @@ class Win32Panel final : public Win32Control<peer::Panel> {
         InflateRect(&area, -1, -1);
       }
     }
-    EndPaint(hwnd_, &paint);
-    result = 0;
-    return true;
   }
 
  private:
@@ -48,30 +67,23 @@ class Win32Panel final : public Win32Control<peer::Panel> {
   peer::Bevel inner_ = peer::Bevel::None;
 };
 
-class Win32Image final : public Win32Control<peer::Image> {
+class Win32Image final : public Win32Painted<peer::Image> {
  public:
-  Win32Image() : Win32Control({kPictureClass, 0, 0, false}) {}
+  Win32Image() : Win32Painted({kPictureClass, 0, 0, false}) {}
   void SetPicturePng(std::span<const unsigned char> png) override {
     png_ = png;
-    if (hwnd_ != nullptr) {
-      InvalidateRect(hwnd_, nullptr, TRUE);
-    }
+    Repaint();
   }
-  bool Handle(UINT message, WPARAM, LPARAM, LRESULT& result) override {
-    if (message != WM_PAINT) {
-      return false;
+
+ protected:
+  void Paint(HDC dc) override {
+    if (png_.empty()) {
+      return;
     }
-    PAINTSTRUCT paint;
-    const HDC dc = BeginPaint(hwnd_, &paint);
-    if (!png_.empty()) {
-      const int size = Scale(32, DpiOf(hwnd_));
-      if (const HICON icon = AppIcon(png_, size)) {
-        DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
-      }
+    const int size = Scale(32, DpiOf(hwnd_));
+    if (const HICON icon = AppIcon(png_, size)) {
+      DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
     }
-    EndPaint(hwnd_, &paint);
-    result = 0;
-    return true;
   }
 
  private:
