@@ -23,6 +23,7 @@
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
 #include "vcl/peer.h"
+#include "vcl/qt/peers.h"
 #include "vcl/qt/text.h"
 #include "vcl/qt/widgets.h"
 
@@ -254,16 +255,13 @@ class QtDesktop final : public TDesktop {
 };
 
 }  // namespace
+
+std::unique_ptr<peer::Application> NewApplication() {
+  return std::make_unique<QtApplication>();
+}
+
+std::unique_ptr<TDesktop> NewDesktop() {
+  return std::make_unique<QtDesktop>();
+}
+
 }  // namespace vcl::qt
-
-namespace vcl::peer {
-
-std::unique_ptr<Application> MakeApplication() {
-  return std::make_unique<qt::QtApplication>();
-}
-
-std::unique_ptr<TDesktop> MakeDesktop() {
-  return std::make_unique<qt::QtDesktop>();
-}
-
-}  // namespace vcl::peer

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "vcl/peer.h"
+#include "vcl/qt/peers.h"
 
 namespace vcl::qt {
 namespace {
@@ -31,12 +32,9 @@ class QtTimer final : public peer::Timer {
 };
 
 }  // namespace
-}  // namespace vcl::qt
 
-namespace vcl::peer {
-
-std::unique_ptr<Timer> MakeTimer() {
-  return std::make_unique<qt::QtTimer>();
+std::unique_ptr<peer::Timer> NewTimer() {
+  return std::make_unique<QtTimer>();
 }
 
-}  // namespace vcl::peer
+}  // namespace vcl::qt

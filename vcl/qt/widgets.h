@@ -4,10 +4,18 @@
 // deleted by Qt together with its parent window, so peers hold it weakly.
 //
 // What this backend implements of vcl/peer.h, and how:
-// - every control, the form, menus, the application, the save dialog,
-//   message boxes and the shell (application.cpp);
-// - fonts are handed on by the toolkit's own font propagation; a label's
-//   colour is its palette's window-text colour;
+// - every control, over what every peer does alike (control.h): buttons and
+//   check boxes (buttons.cpp), labels, group boxes and panels (statics.cpp),
+//   the picture (images.cpp), the input and the document area
+//   (text_controls.cpp), the list (list_box.cpp);
+// - the form (window.cpp), menus (menus.cpp), the timer (timer.cpp), the
+//   application, the save dialog, message boxes and the shell
+//   (application.cpp), all made through factories.cpp;
+// - commands and menu letters by the US letter of the key on any layout
+//   (keys.cpp);
+// - fonts are mapped to faces the system has (fonts.cpp) and handed on by
+//   the toolkit's own font propagation; a label's colour is its palette's
+//   window-text colour;
 // - accessible names go to the widgets, and panels are announced as groups;
 // - the frame of a window not yet shown is asked of the X window manager
 //   (frame_extents.cpp) and is otherwise that of another of our windows;

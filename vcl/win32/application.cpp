@@ -12,6 +12,7 @@
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
 #include "vcl/win32/desktop.h"
+#include "vcl/win32/peers.h"
 #include "vcl/win32/text.h"
 #include "vcl/win32/win32.h"
 #include "vcl/win32/win32_form.h"
@@ -205,16 +206,13 @@ class Win32Desktop final : public TDesktop {
 };
 
 }  // namespace
+
+std::unique_ptr<peer::Application> NewApplication() {
+  return std::make_unique<Win32Application>();
+}
+
+std::unique_ptr<TDesktop> NewDesktop() {
+  return std::make_unique<Win32Desktop>();
+}
+
 }  // namespace vcl::win32
-
-namespace vcl::peer {
-
-std::unique_ptr<Application> MakeApplication() {
-  return std::make_unique<win32::Win32Application>();
-}
-
-std::unique_ptr<TDesktop> MakeDesktop() {
-  return std::make_unique<win32::Win32Desktop>();
-}
-
-}  // namespace vcl::peer

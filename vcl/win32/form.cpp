@@ -439,11 +439,3 @@ bool Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
 }
 
 }  // namespace vcl::win32
-
-namespace vcl::peer {
-
-std::unique_ptr<Form> MakeForm() {
-  return std::make_unique<win32::Win32Form>();
-}
-
-}  // namespace vcl::peer

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "vcl/win32/peers.h"
 #include "vcl/win32/text.h"
 #include "vcl/win32/win32_form.h"
 
@@ -182,15 +183,8 @@ bool MenuOpening(HMENU menu) {
   return Win32MenuItem::Opening(menu);
 }
 
+std::unique_ptr<peer::MenuItem> NewMenuItem() {
+  return std::make_unique<Win32MenuItem>();
+}
+
 }  // namespace vcl::win32
-
-namespace vcl::peer {
-
-std::unique_ptr<MenuBar> MakeMenuBar() {
-  return std::make_unique<win32::Win32MenuBar>();
-}
-std::unique_ptr<MenuItem> MakeMenuItem() {
-  return std::make_unique<win32::Win32MenuItem>();
-}
-
-}  // namespace vcl::peer

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "vcl/peer.h"
+#include "vcl/win32/peers.h"
 
 namespace vcl::win32 {
 namespace {
@@ -64,12 +65,9 @@ class Win32Timer final : public peer::Timer {
 };
 
 }  // namespace
-}  // namespace vcl::win32
 
-namespace vcl::peer {
-
-std::unique_ptr<Timer> MakeTimer() {
-  return std::make_unique<win32::Win32Timer>();
+std::unique_ptr<peer::Timer> NewTimer() {
+  return std::make_unique<Win32Timer>();
 }
 
-}  // namespace vcl::peer
+}  // namespace vcl::win32

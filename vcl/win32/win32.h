@@ -5,11 +5,16 @@
 // the routing of a child's notifications back to the child's own peer.
 //
 // What this backend implements of vcl/peer.h, and how:
-// - every control as a classic system control (EDIT, BUTTON, STATIC) or a
-//   small window class of our own (form, panel, picture), made when first
-//   needed (controls.cpp, form.cpp), and menus (menus.cpp);
-// - the application, the save dialog, message boxes and the shell
-//   (application.cpp), with nothing but the DLLs Windows ships;
+// - every control as a classic system control (EDIT, BUTTON, STATIC,
+//   LISTBOX) or a small window class of our own (form, panel, picture), made
+//   when first needed, over what every control peer does alike (control.h):
+//   buttons and check boxes (buttons.cpp), labels and group boxes
+//   (statics.cpp), the panel and the picture (painted.cpp), the input and
+//   the document area (text_controls.cpp), the list (list_box.cpp);
+// - the form (form.cpp), menus (menus.cpp), the timer (timer.cpp), the
+//   application, the save dialog, message boxes and the shell
+//   (application.cpp), with nothing but the DLLs Windows ships, all made
+//   through factories.cpp;
 // - fonts are handed on by the peers themselves (Win32Peer::EffectiveFont),
 //   since a system control takes no font from its parent; only labels draw
 //   a colour, answering WM_CTLCOLORSTATIC;
@@ -111,7 +116,8 @@ HWND EnsureHwndOf(peer::Control* control);
 // The form a window belongs to, if it is one of ours.
 Win32Form* FormOf(HWND hwnd);
 
-// Hidden top-level window that holds controls without a parent yet and
+// Hidden top-level window that holds controls without a parent yet, where
+// every multi-line EDIT is made before it is moved to its parent, and that
 // answers for the whole program (the end of the desktop session).
 HWND ParkingWindow();
 void SetApplicationEvents(peer::ControlEvents* events);

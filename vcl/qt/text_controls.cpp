@@ -1,0 +1,187 @@
+// The single-line input and the document area, which take in only what the
+// code page holds and what will be saved.
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QValidator>
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+#include "vcl/qt/control.h"
+#include "vcl/qt/keys.h"
+#include "vcl/qt/peers.h"
+
+namespace vcl::qt {
+namespace {
+
+// Lets in what an input holds: text pasted with line breaks keeps its first
+// line, as a single-line input on the desktop does, without control
+// characters or what the code page lacks, and the text that stood after the
+// caret stays where it was.
+class LineValidator final : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int& pos) const override {
+    QString before = input.left(pos);
+    QString after = input.mid(pos);
+    // Both halves are always cleaned, so neither call may be skipped.
+    const bool changedBefore = CleanForInput(before);
+    const bool changedAfter = CleanForInput(after);
+    if (changedBefore || changedAfter) {
+      input = before + after;
+      pos = int(before.size());
+    }
+    return Acceptable;
+  }
+};
+
+class LineEdit final : public QLineEdit {
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!HandleCommand(event, [this](QKeyEvent* command) { QLineEdit::keyPressEvent(command); })) {
+      QLineEdit::keyPressEvent(event);
+    }
+  }
+};
+
+class QtEdit final : public QtControl<peer::Edit, LineEdit> {
+ public:
+  QtEdit() {
+    // The toolkit's own default maximum would cut long names silently.
+    Q()->setMaxLength(std::numeric_limits<int>::max());
+    Q()->setValidator(new LineValidator(Q()));
+  }
+  std::string Text() const override { return ToBytes(Q()->text()); }
+  void SetText(std::string_view text) override {
+    QString shown = FromBytes(text);
+    CleanForInput(shown);
+    Q()->setText(shown);
+  }
+};
+
+// The document area. Every way text comes in (keys, input methods, paste,
+// drops) passes through here, so the area only ever holds what will be saved,
+// with every line break a paragraph break.
+class DocumentEdit final : public QPlainTextEdit {
+ protected:
+  // Qt shapes a line's whole text again at every paint unless the line's
+  // layout keeps its glyphs, and the blinking caret repaints its line twice a
+  // second: one long line kept a core busy while nobody typed. The line the
+  // caret is in keeps its glyphs; the line it left lets them go.
+  void paintEvent(QPaintEvent* event) override {
+    const QTextBlock line = textCursor().block();
+    if (line.blockNumber() != keptLine_) {
+      const QTextBlock left = document()->findBlockByNumber(keptLine_);
+      if (left.isValid() && left.layout() != nullptr) {
+        left.layout()->setCacheEnabled(false);
+      }
+      keptLine_ = line.blockNumber();
+    }
+    if (line.layout() != nullptr) {
+      line.layout()->setCacheEnabled(true);
+    }
+    QPlainTextEdit::paintEvent(event);
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      // Shift+Enter would insert a soft line break that no file holds.
+      QKeyEvent plain(event->type(), event->key(), Qt::NoModifier, QStringLiteral("\r"));
+      QPlainTextEdit::keyPressEvent(&plain);
+      event->setAccepted(plain.isAccepted());
+      return;
+    }
+    if (HandleCommand(event,
+                      [this](QKeyEvent* command) { QPlainTextEdit::keyPressEvent(command); })) {
+      return;
+    }
+    QString text = event->text();
+    if (CleanForDocument(text)) {
+      insertPlainText(text);
+      return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+  }
+
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    QString commit = event->commitString();
+    if (CleanForDocument(commit)) {
+      QInputMethodEvent fixed(event->preeditString(), event->attributes());
+      fixed.setCommitString(commit, event->replacementStart(), event->replacementLength());
+      QPlainTextEdit::inputMethodEvent(&fixed);
+      return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+  }
+
+  void insertFromMimeData(const QMimeData* source) override {
+    QString text = source->text();
+    CleanForDocument(text);
+    insertPlainText(text);
+  }
+
+ private:
+  int keptLine_ = -1;
+};
+
+class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
+ public:
+  QtMemo() {
+    Q()->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Q()->setTabChangesFocus(true);
+    Q()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Q()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QObject::connect(Q(), &QPlainTextEdit::textChanged, [this] { Events().PeerChanged(); });
+  }
+  void ReadText(const std::function<void(std::string_view)>& sink) const override {
+    ToDocumentBytes(Q()->document()->toRawText(), sink);
+  }
+  void SetText(std::string_view text) override { Q()->setPlainText(FromDocumentBytes(text)); }
+  // Outside the undo history, which the toolkit empties when it is switched
+  // off: Undo could otherwise take back an entry's last line alone.
+  void Append(std::string_view text) override {
+    QTextDocument* document = Q()->document();
+    document->setUndoRedoEnabled(false);
+    QTextCursor end(document);
+    end.movePosition(QTextCursor::End);
+    end.insertText(FromDocumentBytes(text));
+    document->setUndoRedoEnabled(true);
+  }
+  bool Empty() const override { return Q()->document()->isEmpty(); }
+  bool EndsWithLineBreak() const override {
+    const QTextDocument* doc = Q()->document();
+    return doc->blockCount() > 1 && doc->lastBlock().length() == 1;
+  }
+  // Every line is a block of its own: the area never wraps.
+  void SetCaretLine(int line) override {
+    const QTextDocument* doc = Q()->document();
+    QTextBlock block = doc->findBlockByNumber(std::max(0, line));
+    if (!block.isValid()) {
+      block = doc->lastBlock();
+    }
+    QTextCursor caret(block);
+    Q()->setTextCursor(caret);
+    Q()->ensureCursorVisible();
+  }
+  int CaretLine() const override { return Q()->textCursor().blockNumber(); }
+};
+
+}  // namespace
+
+std::unique_ptr<peer::Edit> NewEdit() {
+  return std::make_unique<QtEdit>();
+}
+
+std::unique_ptr<peer::Memo> NewMemo() {
+  return std::make_unique<QtMemo>();
+}
+
+}  // namespace vcl::qt

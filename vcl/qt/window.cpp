@@ -1,0 +1,213 @@
+// The top-level window: its menu bar and client area, Alt with a letter on
+// any layout, and where its frame will be before the window manager draws it.
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <functional>
+#include <optional>
+
+#include "vcl/qt/control.h"
+#include "vcl/qt/drop.h"
+#include "vcl/qt/frame_extents.h"
+#include "vcl/qt/keys.h"
+#include "vcl/qt/peers.h"
+
+namespace vcl::qt {
+namespace {
+
+// A top-level window: a menu bar above a client area of fixed size.
+class Window final : public QMainWindow {
+ public:
+  std::function<bool()> closeRequested;
+  QWidget* client = new QWidget(this);
+
+  Window() {
+    setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+  }
+
+ protected:
+  // Alt with a letter reaches the window only when no menu took it: on a
+  // layout without Latin letters the toolkit's own shortcuts miss, so the
+  // menu whose access letter is the key's US letter is opened here.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!OpenMenuOfLetter(*event)) {
+      QMainWindow::keyPressEvent(event);
+    }
+  }
+  bool OpenMenuOfLetter(const QKeyEvent& event) {
+    const char letter = UsLetterOf(event);
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if ((event.modifiers() & ~Qt::ShiftModifier) != Qt::AltModifier || letter == 0 ||
+        bar == nullptr) {
+      return false;
+    }
+    const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(letter)));
+    for (QAction* action : bar->actions()) {
+      if (action->isVisible() && action->isEnabled() &&
+          QKeySequence::mnemonic(action->text()) == wanted) {
+        bar->setActiveAction(action);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void closeEvent(QCloseEvent* event) override {
+    // The form decides, and hides the window itself when it may close.
+    event->ignore();
+    if (closeRequested) {
+      closeRequested();
+    }
+  }
+};
+
+class QtForm final : public QtControl<peer::Form, Window> {
+ public:
+  QtForm() {
+    Q()->closeRequested = [this] { return Events().PeerCloseRequested(); };
+  }
+  QWidget* Container() const override { return Q()->client; }
+
+  void SetCaption(std::string_view caption) override { Q()->setWindowTitle(FromBytes(caption)); }
+  std::string Caption() const override { return ToBytes(Q()->windowTitle()); }
+  void SetBounds(int, int, int, int) override {}
+  bool Visible() const override { return Q()->isVisible(); }
+  void SetClientSize(int width, int height) override { Q()->client->setFixedSize(width, height); }
+  void SetPosition(int left, int top) override {
+    framePosition_ = QPoint(left, top);
+    if (Q()->isVisible()) {
+      // On the screen the toolkit knows the frame and places by it.
+      Q()->move(framePosition_);
+    } else {
+      placePending_ = true;
+    }
+  }
+  peer::FrameRect SettleFrame() override {
+    if (Q()->isVisible()) {
+      const QRect frame = Q()->frameGeometry();
+      return {frame.x(), frame.y(), frame.width(), frame.height()};
+    }
+    const QSize client = Q()->client->size();
+    peer::FrameRect frame = FrameOf(client.width(), client.height());
+    frame.left = framePosition_.x();
+    frame.top = framePosition_.y();
+    return frame;
+  }
+  peer::FrameRect FrameOf(int clientWidth, int clientHeight) const override {
+    const QMargins margins = Margins();
+    const QWidget* menu = Q()->menuWidget();
+    const int menuHeight = menu != nullptr ? menu->sizeHint().height() : 0;
+    return {0, 0, clientWidth + margins.left() + margins.right(),
+            clientHeight + menuHeight + margins.top() + margins.bottom()};
+  }
+  peer::FrameRect WorkArea() const override {
+    const QScreen* screen = Q()->screen();
+    if (screen == nullptr) {
+      screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+      return {0, 0, 0, 0};
+    }
+    const QRect area = screen->availableGeometry();
+    return {area.x(), area.y(), area.width(), area.height()};
+  }
+  void SetStyle(const peer::FormStyle& style) override {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    flags.setFlag(Qt::WindowMinimizeButtonHint, style.minimizeButton);
+    flags.setFlag(Qt::WindowStaysOnTopHint, style.stayOnTop);
+    Q()->setWindowFlags(flags);
+  }
+  void SetIconPng(std::span<const unsigned char> png) override {
+    Q()->setWindowIcon(QIcon(PixmapFromPng(png)));
+  }
+  void SetMenu(peer::MenuBar& menu) override { Q()->setMenuBar(BarOf(menu)); }
+  // The toolkit mis-orders a chain that passes through widgets Tab never
+  // stops at (group boxes, panels), so they are left out of it.
+  void SetTabChain(const std::vector<peer::Control*>& chain) override {
+    QWidget* previous = nullptr;
+    for (peer::Control* control : chain) {
+      QWidget* widget = WidgetOf(control);
+      if (widget == nullptr || (widget->focusPolicy() & Qt::TabFocus) == 0) {
+        continue;
+      }
+      if (previous != nullptr) {
+        QWidget::setTabOrder(previous, widget);
+      }
+      previous = widget;
+    }
+  }
+  void SetAcceptFiles(bool accept) override {
+    AcceptFileDrops(*Q(), accept, [this](const auto& files) { Events().PeerFilesDropped(files); });
+  }
+  void Show() override {
+    if (placePending_ && !Q()->isVisible()) {
+      placePending_ = false;
+      // Before its first showing the toolkit would take the position for
+      // the client area's, so the client area goes inside the frame the
+      // window manager is about to draw.
+      Q()->layout()->activate();
+      const QMargins margins = Margins();
+      Q()->setGeometry(QRect(framePosition_ + QPoint(margins.left(), margins.top()), Q()->size()));
+    }
+    // A minimised window still counts as shown; the person gets it back in
+    // front, with the keyboard, whatever state it was left in.
+    Q()->setWindowState(Q()->windowState() & ~Qt::WindowMinimized);
+    Q()->show();
+    Q()->raise();
+    Q()->activateWindow();
+  }
+  void Hide() override { Q()->hide(); }
+
+ private:
+  // The frame around the client area (menu bar excluded): as drawn when the
+  // window is on the screen, else as the window manager says it will be,
+  // else as it is around another of our windows, else none.
+  QMargins Margins() const {
+    if (Q()->isVisible()) {
+      return FrameAround(*Q());
+    }
+    if (!asked_) {
+      asked_ = true;
+      // The window manager frames a window the person cannot resize without
+      // a grip; it sees the fixed size only once the layout has set it.
+      Q()->layout()->activate();
+      margins_ = AskFrameExtents(*Q());
+    }
+    if (margins_) {
+      return *margins_;
+    }
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+      if (other != Q() && other->isVisible() && qobject_cast<QMainWindow*>(other) != nullptr) {
+        return FrameAround(*other);
+      }
+    }
+    return {};
+  }
+  static QMargins FrameAround(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+  }
+
+  QPoint framePosition_;
+  bool placePending_ = false;
+  mutable bool asked_ = false;
+  mutable std::optional<QMargins> margins_;
+};
+
+}  // namespace
+
+std::unique_ptr<peer::Form> NewForm() {
+  return std::make_unique<QtForm>();
+}
+
+}  // namespace vcl::qt
