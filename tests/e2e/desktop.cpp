@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "polling.h"
 
@@ -140,6 +141,18 @@ Rect Desktop::Area(WindowId window) const {
   const std::string info = RunOrThrow({"xwininfo", "-id", std::to_string(window)}, env_);
   return {Field(info, "Absolute upper-left X:"), Field(info, "Absolute upper-left Y:"),
           Field(info, "Width:"), Field(info, "Height:")};
+}
+
+Rect Desktop::SettledArea(WindowId window) const {
+  const auto same = [](const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+  };
+  return *WaitFor("a window to stop moving", [&]() -> std::optional<Rect> {
+    const Rect before = Area(window);
+    std::this_thread::sleep_for(200ms);
+    const Rect after = Area(window);
+    return same(before, after) ? std::optional(after) : std::nullopt;
+  });
 }
 
 FrameExtents Desktop::Extents(WindowId window) const {

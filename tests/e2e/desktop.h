@@ -57,6 +57,9 @@ class Desktop {
 
   // The window's own area, in screen coordinates, without the frame.
   Rect Area(WindowId window) const;
+  // The area once it has stopped moving: a window manager may still be
+  // putting a window back in place after it was mapped.
+  Rect SettledArea(WindowId window) const;
   FrameExtents Extents(WindowId window) const;
   // The window with its frame: title bar and borders.
   Rect Frame(WindowId window) const;

@@ -486,7 +486,7 @@ TEST_F(Flows, AboutBringsBackTheAboutWindowAfterItWasMinimised) {
   Screen().WaitUntilActive(about, "the About window, back");
   // Drawn again, so it takes clicks again.
   App().Screenshot(about, ScreenshotFolder() / "about-restored.png");
-  const Rect client = Screen().Area(about);
+  const Rect client = Screen().SettledArea(about);
   Screen().Click(client.x + layout::kAboutOk.CenterX(), client.y + layout::kAboutOk.CenterY());
   Screen().WaitUntilGone(about, "the About window");
   ExpectStillOpen("About after minimising it, then OK");
