@@ -6,13 +6,16 @@
 //     SIZE_MB MiB, the caret at its end and the window active. For each,
 //     prints the process CPU time the idle program uses over IDLE_SECONDS
 //     as a share of one core, and the median CPU time of KEYS keystrokes,
-//     each with the repaint it asks for.
+//     each with the repaint it asks for. Then the same for the toolkit's own
+//     plain text area, alone in a window of the document's size and font:
+//     what the toolkit costs by itself is the floor under the document.
 
 #include <time.h>
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -103,5 +106,15 @@ int main(int argc, char** argv) {
   Form1->Memo1->SetText("");
   Form1->Edit1->SetText(line);
   Measure("input", vcl::qt::WidgetOf(&Form1->Edit1->Peer()), idleSeconds, keys);
+  Form1->Edit1->SetText("");
+
+  const QWidget* memo = vcl::qt::WidgetOf(&Form1->Memo1->Peer());
+  QPlainTextEdit bare;
+  bare.setFont(memo->font());
+  bare.setLineWrapMode(QPlainTextEdit::NoWrap);
+  bare.resize(memo->size());
+  bare.setPlainText(QString::fromLatin1(line.data(), qsizetype(line.size())));
+  bare.show();
+  Measure("bare_text_area", &bare, idleSeconds, keys);
   return 0;
 }

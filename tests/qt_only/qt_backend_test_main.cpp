@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/input_driver.h"
 #include "tests/qt_only/planted_settings.h"
+#include "tests/support/input_driver.h"
 #include "ui/settings.h"
 #include "vcl/forms.h"
 

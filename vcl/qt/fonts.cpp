@@ -12,14 +12,19 @@ namespace {
 // The fonts the windows were drawn with do not ship with Linux. These come
 // with the system's font packages; the sans serif is narrowed a little so
 // its captions take the widths the windows give them.
+//
+// A fixed-pitch font has no kerning or ligatures to lose, and text left
+// unshaped is laid out several times faster, which a long line in the
+// document or an input needs at every keystroke.
 struct FontMapping {
   std::string_view name;
   const char* family;
   int stretch;
+  bool fixedPitch;
 };
 constexpr FontMapping kFontMappings[] = {
-    {"MS Sans Serif", "Liberation Sans", 92},
-    {"Lucida Console", "Liberation Mono", QFont::Unstretched},
+    {"MS Sans Serif", "Liberation Sans", 92, false},
+    {"Lucida Console", "Liberation Mono", QFont::Unstretched, true},
 };
 
 }  // namespace
@@ -30,6 +35,9 @@ QFont ToQFont(const peer::Font& font) {
     if (mapping.name == font.name) {
       q.setFamily(QString::fromLatin1(mapping.family));
       q.setStretch(mapping.stretch);
+      if (mapping.fixedPitch) {
+        q.setStyleStrategy(QFont::PreferNoShaping);
+      }
     }
   }
   q.setPixelSize(font.height < 0 ? -font.height : font.height);

@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "vcl/qt/control.h"
+#include "vcl/qt/document_view.h"
 #include "vcl/qt/keys.h"
 #include "vcl/qt/peers.h"
 
@@ -70,27 +71,8 @@ class QtEdit final : public QtControl<peer::Edit, LineEdit> {
 // The document area. Every way text comes in (keys, input methods, paste,
 // drops) passes through here, so the area only ever holds what will be saved,
 // with every line break a paragraph break.
-class DocumentEdit final : public QPlainTextEdit {
+class DocumentEdit final : public DocumentView {
  protected:
-  // Qt shapes a line's whole text again at every paint unless the line's
-  // layout keeps its glyphs, and the blinking caret repaints its line twice a
-  // second: one long line kept a core busy while nobody typed. The line the
-  // caret is in keeps its glyphs; the line it left lets them go.
-  void paintEvent(QPaintEvent* event) override {
-    const QTextBlock line = textCursor().block();
-    if (line.blockNumber() != keptLine_) {
-      const QTextBlock left = document()->findBlockByNumber(keptLine_);
-      if (left.isValid() && left.layout() != nullptr) {
-        left.layout()->setCacheEnabled(false);
-      }
-      keptLine_ = line.blockNumber();
-    }
-    if (line.layout() != nullptr) {
-      line.layout()->setCacheEnabled(true);
-    }
-    QPlainTextEdit::paintEvent(event);
-  }
-
   void keyPressEvent(QKeyEvent* event) override {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
       // Shift+Enter would insert a soft line break that no file holds.
@@ -127,9 +109,6 @@ class DocumentEdit final : public QPlainTextEdit {
     CleanForDocument(text);
     insertPlainText(text);
   }
-
- private:
-  int keptLine_ = -1;
 };
 
 class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
