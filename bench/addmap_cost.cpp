@@ -12,11 +12,12 @@
 // one character at the end of each of the four. Each is timed in CPU time of
 // the main thread, with the messages that follow, repaint included. Then
 // Save of the large document is alternated with one bare WriteFile of the
-// same bytes to a file in FOLDER. Prints, one line each:
+// same bytes to a file in FOLDER, and the text is read out of the control
+// and converted without being written. Prints, one line each:
 //   "clock busy_windows_ms=<ms> busy_linux_ms=<ms>"
 //   "addmap size_mb=<n> empty_us= large_us= ratio= bare_empty_us= bare_large_us= bare_ratio=
 //   vs_bare=" "key size_mb=<n> ...the same keys..." "save size_mb=<n> save_ms= write_ms= ratio=
-//   save_cpu_ms= write_cpu_ms= cpu_ratio="
+//   save_cpu_ms= write_cpu_ms= cpu_ratio= read_cpu_ms="
 // where a ratio is the median of the per-round ratios, and vs_bare is the
 // program's large cost against the bare EDIT's large cost.
 
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/arena_documents.h"
@@ -208,8 +210,8 @@ int main(int argc, char** argv) {
   const std::wstring entry = Widen(empty->Document().Text());
   const BareEdit bareEmpty(L"", 720);
   const BareEdit bareLarge(Widen(document), 1000);
-  const HWND memos[4] = {vcl::win32::HwndOf(&empty->Memo1->Peer()),
-                         vcl::win32::HwndOf(&large->Memo1->Peer()), bareEmpty.Edit(),
+  const HWND memos[4] = {vcl::win32::EnsureHwndOf(&empty->Memo1->Peer()),
+                         vcl::win32::EnsureHwndOf(&large->Memo1->Peer()), bareEmpty.Edit(),
                          bareLarge.Edit()};
 
   const auto cost = [&clock](const std::function<void()>& action) {
@@ -241,7 +243,7 @@ int main(int argc, char** argv) {
   const std::string held = large->Document().Text();
   const std::wstring saved = folder + L"\\bench-save";
   const std::wstring plain = folder + L"\\bench-plain";
-  std::vector<double> save, write, ratio, saveCpu, writeCpu, cpuRatio;
+  std::vector<double> save, write, ratio, saveCpu, writeCpu, cpuRatio, readCpu;
   for (int pair = 0; pair < std::max(3, rounds / 3); ++pair) {
     DeleteFileW((saved + L".arena").c_str());
     DeleteFileW(plain.c_str());
@@ -255,6 +257,16 @@ int main(int argc, char** argv) {
     BareWrite(plain, held);
     const double w = WallMicroseconds() - wall;
     const double wc = clock.Microseconds() - cpu;
+    // What Save spends before the system's writes: the text read out of the
+    // control and converted to bytes, which go nowhere here.
+    cpu = clock.Microseconds();
+    std::size_t converted = 0;
+    large->Document().ReadText([&converted](std::string_view piece) { converted += piece.size(); });
+    readCpu.push_back(clock.Microseconds() - cpu);
+    if (converted != held.size()) {
+      std::fprintf(stderr, "addmap_cost: the text read back has another length than saved\n");
+      return 1;
+    }
     save.push_back(s);
     write.push_back(w);
     ratio.push_back(s / w);
@@ -274,8 +286,8 @@ int main(int argc, char** argv) {
   }
   std::printf(
       "save size_mb=%g save_ms=%.1f write_ms=%.1f ratio=%.3f save_cpu_ms=%.1f write_cpu_ms=%.1f "
-      "cpu_ratio=%.3f\n",
+      "cpu_ratio=%.3f read_cpu_ms=%.1f\n",
       megabytes, Median(save) / 1e3, Median(write) / 1e3, Median(ratio), Median(saveCpu) / 1e3,
-      Median(writeCpu) / 1e3, Median(cpuRatio));
+      Median(writeCpu) / 1e3, Median(cpuRatio), Median(readCpu) / 1e3);
   return 0;
 }

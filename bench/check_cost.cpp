@@ -55,7 +55,7 @@ double MicrosecondsOf(const std::function<void()>& action) {
 // One character typed into the document, as the key's message delivers it.
 void TypeOne(const vcl::TMemo& memo) {
 #ifdef _WIN32
-  SendMessageW(vcl::win32::HwndOf(&memo.Peer()), WM_CHAR, L'x', 1);
+  SendMessageW(vcl::win32::EnsureHwndOf(&memo.Peer()), WM_CHAR, L'x', 1);
 #else
   QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
   QApplication::sendEvent(vcl::qt::WidgetOf(&memo.Peer()), &press);

@@ -20,26 +20,28 @@ bool IsHighSurrogate(char16_t u) {
   return u >= 0xD800 && u <= 0xDBFF;
 }
 
-// Length of the run of ASCII units at the start of [from, end). Documents are
-// mostly ASCII, so Save spends its time here: eight units at a time where the
-// processor allows.
-std::size_t AsciiRun(const char16_t* from, const char16_t* end) {
-  const char16_t* p = from;
+// Copies the run of ASCII units at the start of [p, end) to `out`, one byte
+// each, and moves both past it. Documents are mostly ASCII, so Save spends
+// its time here: sixteen units at a time where the processor allows, which
+// keeps reading the text out of the window cheaper than writing it.
+void CopyAsciiRun(const char16_t*& p, const char16_t* end, char*& out) {
 #if defined(__SSE2__)
   const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
-  while (end - p >= 8) {
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i high = _mm_and_si128(units, nonAscii);
+  while (end - p >= 16) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+    const __m128i high = _mm_and_si128(_mm_or_si128(first, second), nonAscii);
     if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) {
       break;
     }
-    p += 8;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(first, second));
+    p += 16;
+    out += 16;
   }
 #endif
   while (p < end && *p < 0x80) {
-    ++p;
+    *out++ = static_cast<char>(*p++);
   }
-  return std::size_t(p - from);
 }
 
 }  // namespace
@@ -125,12 +127,7 @@ void EncodeInPieces(std::u16string_view text, const std::function<void(std::stri
     const char16_t* const stop = p + std::min(kPiece, std::size_t(end - p));
     char* out = bytes.data();
     while (p < stop) {
-      const std::size_t run = AsciiRun(p, stop);
-      for (std::size_t i = 0; i < run; ++i) {
-        out[i] = static_cast<char>(p[i]);
-      }
-      out += run;
-      p += run;
+      CopyAsciiRun(p, stop, out);
       if (p == stop) {
         break;
       }
