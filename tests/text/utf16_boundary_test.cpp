@@ -118,4 +118,21 @@ TEST(EncodeInPieces, GivesCodePageBytesInBoundedPieces) {
   EXPECT_TRUE(pieces.empty());
 }
 
+// ASCII is copied many units at a time: whatever the place of a unit that
+// is not ASCII in a run, each unit comes out once and in its place.
+TEST(EncodeInPieces, KeepsEveryUnitInPlaceAroundAnyUnitOutsideAscii) {
+  for (std::size_t at = 0; at < 40; ++at) {
+    std::u16string text;
+    std::string expected;
+    for (std::size_t i = 0; i < 40; ++i) {
+      const char letter = static_cast<char>('a' + i % 26);
+      text += i == at ? u'\u00E9' : char16_t(letter);
+      expected += i == at ? '\xE9' : letter;
+    }
+    std::string joined;
+    text::EncodeInPieces(text, [&joined](std::string_view piece) { joined += piece; });
+    EXPECT_EQ(joined, expected) << "with the accented letter at " << at;
+  }
+}
+
 }  // namespace
