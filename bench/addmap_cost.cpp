@@ -3,6 +3,7 @@
 // bench/run-windows, which sets the variable the clock needs.
 //
 //   addmap_cost SIZE_MB ROUNDS FOLDER
+//   addmap_cost SIZE_MB ROUNDS FOLDER line
 //
 // Four windows are filled in alike: the real main window empty and holding
 // SIZE_MB of arena entries, and a bare window of the same multi-line EDIT
@@ -20,6 +21,12 @@
 //   save_cpu_ms= write_cpu_ms= cpu_ratio= read_cpu_ms="
 // where a ratio is the median of the per-round ratios, and vs_bare is the
 // program's large cost against the bare EDIT's large cost.
+//
+// With "line", the large text is one line of SIZE_MB, and only the keystroke
+// at its end is timed, then the share of a core the idle thread uses over ten
+// seconds with the caret blinking in that line, in the program's window and
+// in the bare EDIT: "line_key ...the keys' fields..." and
+// "line_idle size_mb=<n> program_percent= bare_percent=".
 
 #include <windows.h>
 
@@ -177,11 +184,38 @@ void BareWrite(const std::wstring& path, const std::string& bytes) {
   }
 }
 
+// One line of that size, in words of seven letters.
+std::string OneLongLine(double megabytes) {
+  std::string line(std::size_t(megabytes * 1024 * 1024), 'a');
+  for (std::size_t i = 7; i < line.size(); i += 8) {
+    line[i] = ' ';
+  }
+  return line;
+}
+
+// The share of a core the thread uses while the caret blinks at the end of
+// the text in `edit`, its window active, and nothing else happens.
+double IdlePercent(const bench::LinuxThreadClock& clock, HWND edit, DWORD milliseconds) {
+  SetForegroundWindow(GetAncestor(edit, GA_ROOT));
+  SetFocus(edit);
+  CaretToEnd(edit);
+  Sleep(500);  // what the focus change asked for is not idle time
+  Pump();
+  const double start = clock.Microseconds();
+  const DWORD begun = GetTickCount();
+  for (DWORD passed = 0; passed < milliseconds; passed = GetTickCount() - begun) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - passed, QS_ALLINPUT);
+    Pump();
+  }
+  return (clock.Microseconds() - start) / (double(milliseconds) * 1e3) * 100;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fputs("usage: addmap_cost SIZE_MB ROUNDS FOLDER\n", stderr);
+  const bool oneLine = argc == 5 && std::string_view(argv[4]) == "line";
+  if (argc != 4 && !oneLine) {
+    std::fputs("usage: addmap_cost SIZE_MB ROUNDS FOLDER [line]\n", stderr);
     return 2;
   }
   const double megabytes = std::atof(argv[1]);
@@ -201,7 +235,7 @@ int main(int argc, char** argv) {
   Form1 = empty;
   application.CreateForm(Form2);
   application.CreateForm(large);
-  const std::string document = bench::MakeDocument(megabytes);
+  const std::string document = oneLine ? OneLongLine(megabytes) : bench::MakeDocument(megabytes);
   bench::FillIn(*empty, {});
   bench::FillIn(*large, document);
 
@@ -221,6 +255,25 @@ int main(int argc, char** argv) {
     Pump();
     return clock.Microseconds() - start;
   };
+
+  if (oneLine) {
+    Figures key;
+    for (int round = 0; round < rounds; ++round) {
+      double typed[4];
+      for (int i = 0; i < 4; ++i) {
+        CaretToEnd(memos[i]);
+        typed[i] = cost([&] { Type(memos[i]); });
+      }
+      key.Add(typed[0], typed[1], typed[2], typed[3]);
+    }
+    key.Print("line_key", megabytes);
+    constexpr DWORD kIdle = 10000;
+    const double program = IdlePercent(clock, memos[1], kIdle);
+    const double bare = IdlePercent(clock, memos[3], kIdle);
+    std::printf("line_idle size_mb=%g program_percent=%.2f bare_percent=%.2f\n", megabytes, program,
+                bare);
+    return 0;
+  }
 
   Figures addMap, key;
   for (int round = 0; round < rounds; ++round) {
