@@ -176,9 +176,16 @@ class Problems {
  public:
   // The message is made only when it is listed: past the cap a long text
   // may give millions of problems.
+  //
+  // Most problems are found in line order. One about a quoted key that runs
+  // over several lines is found only once its value is read, after the
+  // problems of the lines the key ran over, and still goes in its place.
   template <class MakeMessage>
   void Add(int line, ProblemKind kind, MakeMessage&& message) {
-    InsertAt(listed_.size(), line, kind, message);
+    const auto after = std::upper_bound(
+        listed_.begin(), listed_.end(), line,
+        [](int wanted, const ReadingProblem& listed) { return wanted < listed.line; });
+    InsertAt(static_cast<std::size_t>(after - listed_.begin()), line, kind, message);
   }
   std::size_t Mark() const { return listed_.size(); }
   template <class MakeMessage>

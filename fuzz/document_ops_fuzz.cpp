@@ -59,8 +59,9 @@ std::string Printable(std::string_view bytes) {
 }
 
 // Characters the code page lacks; the text area turns each into one '?'.
+// (A line or paragraph separator is a line break, not one of them.)
 const char16_t* const kOutside[] = {u"\u0100", u"\u4e2d", u"\u2603",     u"\uFFFD",
-                                    u"\u0394", u"\u05D0", u"\U0001F600", u"\u2028"};
+                                    u"\u0394", u"\u05D0", u"\U0001F600", u"\u3042"};
 
 bool Typable(unsigned char b) {
   // Control characters are not text a key press inserts, and the five bytes

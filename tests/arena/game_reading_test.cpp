@@ -212,6 +212,15 @@ std::vector<Case> Cases() {
        {"1:a\n}\n"},
        {{1, ProblemKind::kEntryNotClosed, ""}, {2, ProblemKind::kQuoteNotClosed, "never closed"}},
        false},
+      // The refused pair is known only after the value's quote, two lines
+      // on, is found never closed; it is still listed first, on its line.
+      {"KeyRunningOverLinesKeepsItsLineInTheList",
+       "{\nmap a\n\"k;ey\nmore\" \"v\n}\n",
+       {"1:a"},
+       {{1, ProblemKind::kEntryNotClosed, ""},
+        {3, ProblemKind::kPairRefused, "holds a semicolon"},
+        {4, ProblemKind::kQuoteNotClosed, "never closed"}},
+       false},
   };
 }
 
