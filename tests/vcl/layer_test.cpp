@@ -74,6 +74,31 @@ TEST_F(LayerTest, AButtonRunsItsHandlerOncePerClick) {
   EXPECT_EQ(clicks, 2);
 }
 
+// "&" marks the access letter of a button and a check box: Alt with that
+// letter, typed anywhere in the window, clicks the one and ticks the other,
+// and "&&" shows a plain "&" that is no letter.
+TEST_F(LayerTest, AltWithAnAccessLetterClicksTheButtonOrCheckBoxThatHasIt) {
+  auto* edit = Add<TEdit>(10, 10, 100, 21);
+  auto* button = Add<TButton>(10, 40, 80, 25);
+  button->SetCaption("&Go");
+  auto* box = Add<TCheckBox>(10, 70, 120, 17);
+  box->SetCaption("&Tick && tie");
+  int clicks = 0;
+  button->OnClick = [&](TObject*) { ++clicks; };
+  form->Show();
+  edit->SetFocus();
+  // Shortcuts answer in the active window only, and the window is made
+  // active by the events its showing posts.
+  testing_support::ProcessEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+
+  testing_support::PressTextKey(*edit, u"g", {.alt = true});
+  EXPECT_TRUE(testing_support::ProcessEventsUntil([&] { return clicks == 1; }));
+  testing_support::PressTextKey(*edit, u"t", {.alt = true});
+  EXPECT_TRUE(testing_support::ProcessEventsUntil([&] { return box->Checked(); }));
+  EXPECT_EQ(edit->Text(), "") << "an access letter is no text";
+  EXPECT_EQ(testing_support::NativeCaption(*box), "&Tick && tie");
+}
+
 TEST_F(LayerTest, CheckBoxClickHandlerRunsForClicksAndForStateChangesFromCode) {
   auto* box = Add<TCheckBox>(10, 10, 80, 17);
   std::vector<bool> seen;

@@ -129,6 +129,12 @@ void PressTextKey(const vcl::TControl& control, std::u16string_view text, Modifi
   const quint32 nativeModifiers =
       (modifiers.shift ? 1 : 0) | (modifiers.control ? 4 : 0) | (modifiers.alt ? 8 : 0);
   for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    // A press meets the window's shortcuts first, access letters among
+    // them, as one from the platform does.
+    if (type == QEvent::KeyPress &&
+        qt_sendShortcutOverrideEvent(widget, 0, key, ToQ(modifiers), q)) {
+      continue;
+    }
     QKeyEvent event(type, key, ToQ(modifiers), code, 0, nativeModifiers, q);
     QApplication::sendEvent(widget, &event);
   }
