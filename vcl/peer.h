@@ -176,6 +176,9 @@ class Memo : public Control {
   // the document, and Undo never leaves an appended piece half there.
   // Changes the person makes after it are undone as the system's own text
   // control undoes them. SetText also forgets the undo history.
+  // The caret and the chosen text keep their place in the text held before;
+  // a caret at the very end with nothing chosen stays at the end, after
+  // what was appended, so a person following the document along goes on.
   virtual void Append(std::string_view text) = 0;
   virtual bool Empty() const = 0;
   virtual bool EndsWithLineBreak() const = 0;

@@ -27,6 +27,13 @@ NativeRect NativeBounds(const vcl::TControl& control);
 NativeFont NativeFontOf(const vcl::TControl& control);
 // The caption the widget shows (a window's title), as code page bytes.
 std::string NativeCaption(const vcl::TControl& control);
+// Where the chosen text of an edit or a memo begins and ends, in UTF-16
+// units from the start; both are the caret's place when nothing is chosen.
+struct NativeSelection {
+  int start = 0, end = 0;
+  bool operator==(const NativeSelection&) const = default;
+};
+NativeSelection NativeSelectionOf(const vcl::TControl& control);
 // The colour the control draws its text in, 0xRRGGBB.
 std::uint32_t NativeTextColor(const vcl::TControl& control);
 

@@ -166,6 +166,38 @@ TEST_F(LayerTest, AnAppendedEntryIsNeverUndoneWhileTypingAfterItIs) {
   EXPECT_EQ(memo->Text(), "ab" + entry);
 }
 
+// An append leaves the person's caret and chosen text where they were in
+// the text; only a bare caret at the end follows the text to its new end.
+TEST_F(LayerTest, AnAppendKeepsTheCaretAndChosenTextInPlace) {
+  using testing_support::Modifiers;
+  using testing_support::NativeSelection;
+  using testing_support::NativeSelectionOf;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Key, Modifiers>> keys;  // pressed after "abc" is typed
+    NativeSelection before, after;
+  };
+  const std::vector<Case> cases{
+      {"caret at the end", {}, {3, 3}, {6, 6}},
+      {"caret at the start", {{Key::Home, {.control = true}}}, {0, 0}, {0, 0}},
+      {"chosen up to the end", {{Key::Left, {}}, {Key::End, {.shift = true}}}, {2, 3}, {2, 3}},
+      {"chosen from the end backwards", {{Key::Left, {.shift = true}}}, {2, 3}, {2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* memo = Add<TMemo>(10, 10, 200, 100);
+    Type(*memo, u"abc");
+    for (const auto& [key, modifiers] : c.keys) {
+      PressKey(*memo, key, modifiers);
+    }
+    ASSERT_EQ(NativeSelectionOf(*memo), c.before);
+    memo->AppendText("def");
+    EXPECT_EQ(memo->Text(), "abcdef");
+    EXPECT_EQ(NativeSelectionOf(*memo), c.after);
+    delete memo;
+  }
+}
+
 TEST_F(LayerTest, EnterInTheMemoBreaksTheLineWithCrLfAndTabMovesOn) {
   auto* memo = Add<TMemo>(10, 10, 200, 100);
   auto* next = Add<TEdit>(10, 120, 100, 21);

@@ -5,6 +5,9 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QWidget>
 
 #include "tests/support/widget_probe.h"
@@ -42,6 +45,20 @@ std::string NativeCaption(const vcl::TControl& control) {
     return vcl::qt::ToBytes(box->title());
   }
   return vcl::qt::ToBytes(widget->windowTitle());
+}
+
+NativeSelection NativeSelectionOf(const vcl::TControl& control) {
+  const QWidget* widget = WidgetOf(control);
+  if (const auto* memo = qobject_cast<const QPlainTextEdit*>(widget)) {
+    const QTextCursor caret = memo->textCursor();
+    return {caret.selectionStart(), caret.selectionEnd()};
+  }
+  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+    return edit->hasSelectedText()
+               ? NativeSelection{edit->selectionStart(), edit->selectionEnd()}
+               : NativeSelection{edit->cursorPosition(), edit->cursorPosition()};
+  }
+  return {};
 }
 
 std::uint32_t NativeTextColor(const vcl::TControl& control) {

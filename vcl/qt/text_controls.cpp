@@ -126,13 +126,27 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
   void SetText(std::string_view text) override { Q()->setPlainText(FromDocumentBytes(text)); }
   // Outside the undo history, which the toolkit empties when it is switched
   // off: Undo could otherwise take back an entry's last line alone.
+  //
+  // The toolkit moves a caret or a chosen end that stands where text is
+  // inserted along with it; only a bare caret at the end is left to go.
   void Append(std::string_view text) override {
     QTextDocument* document = Q()->document();
+    const QTextCursor caret = Q()->textCursor();
+    const int anchor = caret.anchor();
+    const int position = caret.position();
+    const bool follows = !caret.hasSelection() && caret.atEnd();
     document->setUndoRedoEnabled(false);
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
     end.insertText(FromDocumentBytes(text));
     document->setUndoRedoEnabled(true);
+    const QTextCursor moved = Q()->textCursor();
+    if (!follows && (moved.anchor() != anchor || moved.position() != position)) {
+      QTextCursor kept(document);
+      kept.setPosition(anchor);
+      kept.setPosition(position, QTextCursor::KeepAnchor);
+      Q()->setTextCursor(kept);
+    }
   }
   bool Empty() const override { return Q()->document()->isEmpty(); }
   bool EndsWithLineBreak() const override {

@@ -60,6 +60,13 @@ std::string NativeCaption(const vcl::TControl& control) {
   return vcl::win32::Narrow(vcl::win32::WindowText(HwndOf(control)));
 }
 
+NativeSelection NativeSelectionOf(const vcl::TControl& control) {
+  DWORD start = 0, end = 0;
+  SendMessageW(HwndOf(control), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  return {int(start), int(end)};
+}
+
 std::uint32_t NativeTextColor(const vcl::TControl& control) {
   const HWND hwnd = HwndOf(control);
   const HDC dc = GetDC(hwnd);

@@ -205,10 +205,17 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
       SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                    reinterpret_cast<LPARAM>(&end));
       SendMessageW(hwnd, EM_SETSEL, kPastTheEnd, kPastTheEnd);
+      // The end the control has just put the caret at, without asking for
+      // the length, which walks the whole text.
+      DWORD length = 0;
+      SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&length), 0);
       // Not undoable: the undo buffer would otherwise grow with the document.
       SendMessageW(hwnd, EM_REPLACESEL, FALSE,
                    reinterpret_cast<LPARAM>(WideDocument(text).c_str()));
-      SendMessageW(hwnd, EM_SETSEL, start, end);
+      // A bare caret at the end stays after what was appended.
+      if (start != end || end != length) {
+        SendMessageW(hwnd, EM_SETSEL, start, end);
+      }
     }
     Changed();
   }
