@@ -256,15 +256,20 @@ int main(int argc, char** argv) {
     return clock.Microseconds() - start;
   };
 
+  // One key at the end of each of the four.
+  const auto typeInEach = [&](Figures& key) {
+    double typed[4];
+    for (int i = 0; i < 4; ++i) {
+      CaretToEnd(memos[i]);
+      typed[i] = cost([&] { Type(memos[i]); });
+    }
+    key.Add(typed[0], typed[1], typed[2], typed[3]);
+  };
+
   if (oneLine) {
     Figures key;
     for (int round = 0; round < rounds; ++round) {
-      double typed[4];
-      for (int i = 0; i < 4; ++i) {
-        CaretToEnd(memos[i]);
-        typed[i] = cost([&] { Type(memos[i]); });
-      }
-      key.Add(typed[0], typed[1], typed[2], typed[3]);
+      typeInEach(key);
     }
     key.Print("line_key", megabytes);
     constexpr DWORD kIdle = 10000;
@@ -282,12 +287,7 @@ int main(int argc, char** argv) {
     const double be = cost([&] { bareEmpty.Append(entry); });
     const double bl = cost([&] { bareLarge.Append(entry); });
     addMap.Add(e, l, be, bl);
-    double typed[4];
-    for (int i = 0; i < 4; ++i) {
-      CaretToEnd(memos[i]);
-      typed[i] = cost([&] { Type(memos[i]); });
-    }
-    key.Add(typed[0], typed[1], typed[2], typed[3]);
+    typeInEach(key);
   }
   addMap.Print("addmap", megabytes);
   key.Print("key", megabytes);
