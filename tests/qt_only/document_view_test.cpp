@@ -25,6 +25,9 @@ struct Painting {
   int scrollTo;    // in pixels from the left
   int chooseFrom;  // -1 for no chosen text; positions count from the text's start
   int chooseTo;
+  // 0: the last line is short. Otherwise it is this long, and the view is
+  // scrolled to show the middle line's end well inside it, not at its edge.
+  int lastLineLength = 0;
 };
 
 void PrintTo(const Painting& painting, std::ostream* out) {
@@ -50,8 +53,10 @@ class LongLinePainting : public testing::TestWithParam<Painting> {
     // Neither area takes the focus, so no caret blinks in one of them.
     area.setFocusPolicy(Qt::NoFocus);
     area.show();
+    const QString last =
+        painting.lastLineLength > 0 ? Line(painting.lastLineLength) : QStringLiteral("last line");
     area.setPlainText(QStringLiteral("first line\n") + Line(painting.lineLength) +
-                      QStringLiteral("\nlast line"));
+                      QStringLiteral("\n") + last);
     if (painting.chooseFrom >= 0) {
       QTextCursor chosen(area.document());
       chosen.setPosition(painting.chooseFrom);
@@ -59,7 +64,12 @@ class LongLinePainting : public testing::TestWithParam<Painting> {
       area.setTextCursor(chosen);
     }
     QCoreApplication::processEvents();
-    area.horizontalScrollBar()->setValue(painting.scrollTo);
+    int scrollTo = painting.scrollTo;
+    if (painting.lastLineLength > 0) {
+      const QTextBlock middle = area.document()->firstBlock().next();
+      scrollTo = int(middle.layout()->lineAt(0).naturalTextWidth()) - area.viewport()->width() / 2;
+    }
+    area.horizontalScrollBar()->setValue(scrollTo);
     // The toolkit learns a line's width as it lays the line out, and a
     // paint cuts the text at the widest line it knew before.
     for (QTextBlock line = area.document()->begin(); line.isValid(); line = line.next()) {
@@ -92,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                              kStart + 25010},
                     Painting{"ChosenPastTheView", kLong, 200000, kStart + 25000, kStart + 40000},
                     Painting{"ChosenAcrossAllLines", kLong, 0, 2, kStart + kLong + 4},
-                    Painting{"ChosenOutOfView", kLong, 0, kStart + 30000, kStart + 30010}),
+                    Painting{"ChosenOutOfView", kLong, 0, kStart + 30000, kStart + 30010},
+                    Painting{"ChosenOverTheLinesEnd", kLong, 0, kStart + kLong - 10,
+                             kStart + kLong + 4, kLong + 2000}),
     [](const testing::TestParamInfo<Painting>& info) { return info.param.name; });
 
 }  // namespace

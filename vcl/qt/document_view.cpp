@@ -145,7 +145,10 @@ void DocumentView::PaintLongLine(QPainter& painter, const QTextLayout& layout,
     const int to = std::clamp(range.start + range.length, first, last);
     if (from < to && range.format.background().style() != Qt::NoBrush) {
       const qreal left = line.cursorToX(from);
-      const qreal right = line.cursorToX(to);
+      // A choice that runs on past the line's end shows the line break as a
+      // quarter of the line's height more, as the toolkit draws it.
+      const bool overTheBreak = range.start + range.length > lineEnd && to == lineEnd;
+      const qreal right = line.cursorToX(to) + (overTheBreak ? line.height() / 4 : 0);
       // Whole pixels, every one the range touches, as the toolkit fills them.
       const QRectF band(origin.x() + left, origin.y() + line.y(), right - left, line.height());
       painter.fillRect(band.toAlignedRect(), range.format.background());
