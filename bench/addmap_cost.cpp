@@ -184,15 +184,6 @@ void BareWrite(const std::wstring& path, const std::string& bytes) {
   }
 }
 
-// One line of that size, in words of seven letters.
-std::string OneLongLine(double megabytes) {
-  std::string line(std::size_t(megabytes * 1024 * 1024), 'a');
-  for (std::size_t i = 7; i < line.size(); i += 8) {
-    line[i] = ' ';
-  }
-  return line;
-}
-
 // The share of a core the thread uses while the caret blinks at the end of
 // the text in `edit`, its window active, and nothing else happens.
 double IdlePercent(const bench::LinuxThreadClock& clock, HWND edit, DWORD milliseconds) {
@@ -235,7 +226,8 @@ int main(int argc, char** argv) {
   Form1 = empty;
   application.CreateForm(Form2);
   application.CreateForm(large);
-  const std::string document = oneLine ? OneLongLine(megabytes) : bench::MakeDocument(megabytes);
+  const std::string document =
+      oneLine ? bench::OneLongLine(megabytes) : bench::MakeDocument(megabytes);
   bench::FillIn(*empty, {});
   bench::FillIn(*large, document);
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// What both document benchmarks start from: a large document of arena
-// entries, and the main window filled in as a person would before adding a
-// map.
+// What the document benchmarks start from: a large document of arena
+// entries or one long line, and the main window filled in as a person would
+// before adding a map.
 
 #include <cstddef>
 #include <string>
@@ -26,6 +26,15 @@ inline std::string MakeDocument(double megabytes) {
     text.append("type          \"ffa team ctf \"\r\n}\r\n");
   }
   return text;
+}
+
+// One line of `megabytes` MiB and no line break, in words of seven letters.
+inline std::string OneLongLine(double megabytes) {
+  std::string line(std::size_t(megabytes * 1024 * 1024), 'a');
+  for (std::size_t i = 7; i < line.size(); i += 8) {
+    line[i] = ' ';
+  }
+  return line;
 }
 
 // The main window filled in as a person would before adding a map.

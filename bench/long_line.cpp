@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/arena_documents.h"
 #include "ui/about_box.h"
 #include "ui/main_window.h"
 #include "ui/settings.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: long_line SIZE_MB IDLE_SECONDS KEYS\n", stderr);
     return 2;
   }
-  const std::size_t size = std::size_t(std::atof(argv[1]) * 1024 * 1024);
+  const double megabytes = std::atof(argv[1]);
   const double idleSeconds = std::atof(argv[2]);
   const int keys = std::atoi(argv[3]);
 
@@ -97,10 +98,7 @@ int main(int argc, char** argv) {
   vcl::Application->CreateForm(Form2);
   Form1->Show();
 
-  std::string line(size, 'a');
-  for (std::size_t i = 7; i < line.size(); i += 8) {
-    line[i] = ' ';
-  }
+  const std::string line = bench::OneLongLine(megabytes);
   Form1->Memo1->SetText(line);
   Measure("document", vcl::qt::WidgetOf(&Form1->Memo1->Peer()), idleSeconds, keys);
   Form1->Memo1->SetText("");

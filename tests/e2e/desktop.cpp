@@ -144,14 +144,11 @@ Rect Desktop::Area(WindowId window) const {
 }
 
 Rect Desktop::SettledArea(WindowId window) const {
-  const auto same = [](const Rect& a, const Rect& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-  };
   return *WaitFor("a window to stop moving", [&]() -> std::optional<Rect> {
     const Rect before = Area(window);
     std::this_thread::sleep_for(200ms);
     const Rect after = Area(window);
-    return same(before, after) ? std::optional(after) : std::nullopt;
+    return before == after ? std::optional(after) : std::nullopt;
   });
 }
 

@@ -23,6 +23,7 @@ struct Rect {
   int height = 0;
   int CenterX() const { return x + width / 2; }
   int CenterY() const { return y + height / 2; }
+  bool operator==(const Rect&) const = default;
 };
 
 // How much the window manager's frame adds on each side of a window: nothing

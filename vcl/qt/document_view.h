@@ -18,7 +18,8 @@ class DocumentView : public QPlainTextEdit {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  // Lines from this many characters on are painted here.
+  // Lines longer than this many characters, their break included, are
+  // painted here.
   static constexpr int kLongLine = 4096;
 
   void KeepCaretLineGlyphs();
