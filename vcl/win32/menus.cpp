@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "vcl/access_keys.h"
+#include "vcl/keyboard_layout.h"
 #include "vcl/win32/peers.h"
 #include "vcl/win32/text.h"
 #include "vcl/win32/win32_form.h"
@@ -26,6 +28,7 @@ class Win32MenuItem final : public peer::MenuItem, public MenuContainer {
 
   void SetEvents(peer::ControlEvents& events) override { events_ = &events; }
   void SetCaption(std::string_view caption) override {
+    letter_ = AccessKeyOf(caption);
     caption_ = Wide(caption);
     Changed();
   }
@@ -71,6 +74,25 @@ class Win32MenuItem final : public peer::MenuItem, public MenuContainer {
     return true;
   }
 
+  // The position in `menu` of the item whose access letter is `letter`, or
+  // -1 when none has it.
+  static int PositionOfLetter(HMENU menu, char letter) {
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+      MENUITEMINFOW info{};
+      info.cbSize = sizeof info;
+      info.fMask = MIIM_ID;
+      if (GetMenuItemInfoW(menu, UINT(position), TRUE, &info) == FALSE) {
+        continue;
+      }
+      const auto item = Items().find(info.wID);
+      if (item != Items().end() && item->second->letter_ == letter) {
+        return position;
+      }
+    }
+    return -1;
+  }
+
   static bool Opening(HMENU menu) {
     for (auto& [id, item] : Items()) {
       if (item->popup_ == menu && menu != nullptr) {
@@ -101,6 +123,7 @@ class Win32MenuItem final : public peer::MenuItem, public MenuContainer {
   inline static UINT nextId_ = 100;
   const UINT id_;
   std::wstring caption_;
+  char letter_ = '\0';
   bool separator_ = false;
   bool visible_ = true;
   HMENU popup_ = nullptr;
@@ -181,6 +204,30 @@ bool MenuChosen(UINT id) {
 
 bool MenuOpening(HMENU menu) {
   return Win32MenuItem::Opening(menu);
+}
+
+bool MenuCharacter(wchar_t typed, HMENU menu, LRESULT& result) {
+  if (menu == nullptr) {
+    return false;
+  }
+  // The key's letter on a US keyboard: a letter or digit key's virtual key
+  // is that character in upper case, whatever the layout types on it. Wine
+  // finds no key for a character outside the code page of its locale, so a
+  // Russian letter is also looked up in our own table.
+  const SHORT key = VkKeyScanExW(typed, GetKeyboardLayout(0));
+  auto letter = key == -1 ? '\0' : char(LOBYTE(key));
+  if (!((letter >= 'A' && letter <= 'Z') || (letter >= '0' && letter <= '9'))) {
+    letter = keyboard::UsLetterOfRussianLetter(char16_t(typed));
+  }
+  if (letter == '\0') {
+    return false;
+  }
+  const int position = Win32MenuItem::PositionOfLetter(menu, letter);
+  if (position < 0) {
+    return false;
+  }
+  result = MAKELRESULT(position, MNC_EXECUTE);
+  return true;
 }
 
 std::unique_ptr<peer::MenuItem> NewMenuItem() {

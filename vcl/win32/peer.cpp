@@ -457,6 +457,9 @@ bool Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
         return true;
       }
       return false;
+    case WM_MENUCHAR:
+      return (HIWORD(wParam) & MF_SYSMENU) == 0 &&
+             MenuCharacter(wchar_t(LOWORD(wParam)), reinterpret_cast<HMENU>(lParam), result);
     default:
       return false;
   }

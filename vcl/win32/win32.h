@@ -198,5 +198,10 @@ int CaptionWidth(HWND hwnd, HFONT font);
 // Menu choices arrive at the form as command identifiers.
 bool MenuChosen(UINT id);
 bool MenuOpening(HMENU menu);
+// A key in the menu bar or an open menu matched no access letter as typed:
+// on a layout without Latin letters (Russian, say) Alt with the key of F
+// types a letter of its own. The item whose letter a US keyboard has on the
+// same key is chosen, as a Ctrl shortcut goes by the key.
+bool MenuCharacter(wchar_t typed, HMENU menu, LRESULT& result);
 
 }  // namespace vcl::win32

@@ -250,6 +250,20 @@ TEST_F(WineFlows, AFileNamedOnTheCommandLineIsOpened) {
   ExpectExitWithoutQuestion("File > Exit after saving");
 }
 
+// On a Russian layout Alt with the key of F types a Cyrillic letter, which is
+// no access letter; the menu takes the US letter of the key, as on Linux.
+TEST_F(WineFlows, MenuLettersOnARussianLayoutOpenTheMenuAndChooseTheItem) {
+  struct UsLayoutAfterwards {
+    const Desktop& screen;
+    ~UsLayoutAfterwards() { screen.SetKeyboardLayout("us"); }
+  } restore{Screen()};
+  Screen().SetKeyboardLayout("ru");
+  App().Click(layout::kDocument);
+  Screen().Key("alt+Cyrillic_a");
+  Screen().Key("Cyrillic_che");
+  ExpectExitWithoutQuestion("Alt+F, X on a Russian layout");
+}
+
 // After a box is answered, the main window has the keyboard again without a
 // click: Alt+F, X reaches its menu and asks the close question once more.
 TEST_F(WineFlows, AnsweredBoxesGiveTheMainWindowTheKeyboardBack) {
