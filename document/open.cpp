@@ -1,5 +1,7 @@
 #include "document/open.h"
 
+#include <algorithm>
+
 #include "document/file_io.h"
 #include "text/utf8.h"
 
@@ -10,10 +12,33 @@ NulByteError::NulByteError(std::size_t byte)
                 " (counting from 1), which the document cannot hold"),
       byte_(byte) {}
 
+namespace {
+
+// Whether every line break is CR LF already, as in a file this program
+// saved: then the bytes are the text as they are. Counting and finding a
+// byte are the library's fast loops, so this costs little next to copying.
+bool AllBreaksAreCrLf(std::string_view bytes) {
+  const auto carriageReturns = std::count(bytes.begin(), bytes.end(), '\r');
+  std::ptrdiff_t pairs = 0;
+  for (std::size_t lf = bytes.find('\n'); lf != std::string_view::npos;
+       lf = bytes.find('\n', lf + 1)) {
+    if (lf == 0 || bytes[lf - 1] != '\r') {
+      return false;
+    }
+    ++pairs;
+  }
+  return pairs == carriageReturns;
+}
+
+}  // namespace
+
 std::string FileBytesToText(std::string_view bytes) {
   const std::size_t nul = bytes.find('\0');
   if (nul != std::string_view::npos) {
     throw NulByteError(nul + 1);
+  }
+  if (AllBreaksAreCrLf(bytes)) {
+    return std::string(bytes);
   }
   std::string text;
   text.reserve(bytes.size() + bytes.size() / 16);

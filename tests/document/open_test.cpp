@@ -40,6 +40,11 @@ TEST(FileBytesToText, EveryLineBreakBecomesCrLfAndNothingElseChanges) {
       {"LfCrIsTwoBreaks", "a\n\rb", "a\r\n\r\nb"},
       {"CrCrLf", "a\r\r\nb", "a\r\n\r\nb"},
       {"BreaksAtBothEnds", "\n\r\na\r", "\r\n\r\na\r\n"},
+      // Mostly CR LF, as a saved file edited elsewhere: one other break
+      // anywhere, last or first, still becomes CR LF.
+      {"CrLfThenALoneCrAtTheEnd", "a\r\nb\r", "a\r\nb\r\n"},
+      {"CrLfThenALoneLf", "a\r\nb\nc\r\n", "a\r\nb\r\nc\r\n"},
+      {"LfFirstThenCrLf", "\na\r\n", "\r\na\r\n"},
       {"CodePageBytesAndControlsStay", "\x80\xE9\xFF\t\x01\x1A", "\x80\xE9\xFF\t\x01\x1A"},
   };
   for (const TextCase& c : cases) {
