@@ -14,7 +14,9 @@
 //     Writes a document of that size to FOLDER, then opens it in the main
 //     window ROUNDS times, each time after an empty document: the whole
 //     wait, from the command until the window has shown the text, against
-//     reading the file alone. Prints both medians.
+//     reading the file alone. Prints both medians, and the longest the
+//     event loop went without running (the window neither painted nor ran
+//     a timer): how long the window stood frozen.
 //
 // An edit is timed in process CPU time from the action to the end of a short
 // settling period in the event loop: the repaint it asks for runs there, on
@@ -265,14 +267,29 @@ int Open(double megabytes, int rounds, const std::filesystem::path& folder) {
   PlainWrite(file.string(), document);
   const text::FilePath name(file.native());
 
-  std::vector<double> open, read, openCpu;
+  std::vector<double> open, read, openCpu, frozen;
   for (int round = 0; round < rounds; ++round) {
     Form1->New1->Click();
     Settle();
+    // A timer that would run every millisecond: the longest gap between its
+    // runs is the longest the window could not paint either.
+    Clock::time_point last = Clock::now();
+    double longest = 0;
+    QTimer ticks;
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+      const Clock::time_point now = Clock::now();
+      longest = std::max(longest, std::chrono::duration<double, std::micro>(now - last).count());
+      last = now;
+    });
     const Spent o = Measure([&] {
+      ticks.start();
+      last = Clock::now();
       Form1->OpenFile(name);
       Settle();
     });
+    ticks.stop();
+    frozen.push_back(longest);
     const Spent r = Measure([&] { (void)document::OpenDocumentText(name); });
     open.push_back(o.wall);
     openCpu.push_back(o.cpu);
@@ -284,8 +301,8 @@ int Open(double megabytes, int rounds, const std::filesystem::path& folder) {
     std::fprintf(stderr, "document_costs: the window does not hold the file it opened\n");
     return 1;
   }
-  std::printf("size_mb=%g open_ms=%.1f open_cpu_ms=%.1f read_ms=%.1f\n", megabytes,
-              Median(open) / 1e3, Median(openCpu) / 1e3, Median(read) / 1e3);
+  std::printf("size_mb=%g open_ms=%.1f open_cpu_ms=%.1f read_ms=%.1f frozen_ms=%.1f\n", megabytes,
+              Median(open) / 1e3, Median(openCpu) / 1e3, Median(read) / 1e3, Median(frozen) / 1e3);
   return 0;
 }
 

@@ -153,12 +153,12 @@ void TForm::PeerFilesDropped(const std::vector<text::FilePath>& files) {
   }
 }
 
-TWaitScope::TWaitScope(TForm* form) : form_(form) {
+TWaitScope::TWaitScope(TForm* form, Ending ending) : form_(form) {
   if (form_ == nullptr) {
     return;
   }
   ++form_->waitingOn_;
-  wasActive_ = form_->Visible() && form_->Focused();
+  wasActive_ = ending == kGiveFocusBack && form_->Visible() && form_->Focused();
   focused_ = form_->FocusedControl();
 }
 

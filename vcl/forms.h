@@ -170,7 +170,10 @@ peer::FrameRect PlaceBeside(const peer::FrameRect& main, const peer::FrameRect& 
 // control that had the focus, whatever the dialog did with the keyboard.
 class TWaitScope {
  public:
-  explicit TWaitScope(TForm* form);
+  // kLeaveFocus: nothing took the keyboard meanwhile (no dialog was shown),
+  // so the window is not made active again when the wait ends.
+  enum Ending { kGiveFocusBack, kLeaveFocus };
+  explicit TWaitScope(TForm* form, Ending ending = kGiveFocusBack);
   ~TWaitScope();
   TWaitScope(const TWaitScope&) = delete;
   TWaitScope& operator=(const TWaitScope&) = delete;

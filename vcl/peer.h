@@ -148,9 +148,6 @@ class Captioned : public Control {
   virtual std::string Caption() const = 0;
 };
 
-// A single-line input. It takes text of any length and never holds a line
-// break: text typed or pasted with line breaks keeps what stands before the
-// first one, and what stood after the caret stays where it was.
 // A single-line input. It never holds a line break or a control character,
 // whether typed, pasted or set: text set is cut at its first line break and
 // loses its control characters, as pasted text does.
@@ -169,6 +166,12 @@ class Memo : public Control {
   // The whole text in order, in pieces of bounded size, so a large document
   // can be written out without a second whole copy.
   virtual void ReadText(const std::function<void(std::string_view)>& sink) const = 0;
+  // A text of at least kSetTextInPieces bytes may be taken in a piece at a
+  // time, the event loop running between pieces so the window goes on
+  // painting and its timers run; the person's input waits until the text is
+  // all in. The layer holds the window waiting meanwhile (TForm::Waiting),
+  // so no command runs on a text half set. The change is reported once.
+  static constexpr std::size_t kSetTextInPieces = 4 * 1024 * 1024;
   virtual void SetText(std::string_view text) = 0;
   // Adds the bytes at the end; costs what the added text costs, whatever the
   // size of the text already held. What is appended cannot be undone, and

@@ -51,7 +51,9 @@ class TMemo : public TWinControl {
   void ReadText(const std::function<void(std::string_view)>& sink) const {
     PeerAs<peer::Memo>().ReadText(sink);
   }
-  void SetText(std::string_view text) { PeerAs<peer::Memo>().SetText(text); }
+  // A large text may keep the window painting while it goes in; the window
+  // runs no command meanwhile, as while a dialog of ours is up.
+  void SetText(std::string_view text);
   // Adds the bytes at the end as they are.
   void AppendText(std::string_view text) { PeerAs<peer::Memo>().Append(text); }
   void Clear() { PeerAs<peer::Memo>().SetText({}); }

@@ -706,6 +706,34 @@ TEST(ExceptionMessageText, AddsOnePeriodAfterACharacterAboveThePeriod) {
   }
 }
 
+// A backend may keep the window running while a large text goes into a memo;
+// a close asked for meanwhile must not take the window from under a text
+// half set. Whenever the close is asked, either the text is all in or the
+// window stays.
+TEST_F(LayerTest, AWindowClosesOnlyOnceALargeTextIsAllInItsMemo) {
+  auto* memo = Add<TMemo>(0, 0, 200, 100);
+  std::string line(999, 'x');
+  line += "\r\n";
+  std::string text;
+  while (text.size() <= peer::Memo::kSetTextInPieces) {
+    text += line;
+  }
+  auto* timer = new TTimer(form);
+  timer->SetInterval(1);
+  bool asked = false, wholeWhenAsked = false, closedWhenAsked = false;
+  timer->OnTimer = [&](TObject*) {
+    asked = true;
+    wholeWhenAsked = memo->Text().size() == text.size();
+    testing_support::RequestClose(*form);
+    closedWhenAsked = !form->Visible();
+  };
+  timer->Start();
+  memo->SetText(text);
+  ASSERT_TRUE(testing_support::ProcessEventsUntil([&] { return asked; }));
+  EXPECT_TRUE(wholeWhenAsked || !closedWhenAsked) << "closed with a text half set";
+  EXPECT_EQ(memo->Text(), text);
+}
+
 TEST_F(LayerTest, ACloseRequestAsksTheFormAndAFailingQueryKeepsItOpen) {
   TForm* other = new TForm(Application);
   other->Show();

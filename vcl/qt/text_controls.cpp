@@ -1,6 +1,8 @@
 // The single-line input and the document area, which take in only what the
 // code page holds and what will be saved.
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -118,12 +120,22 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     Q()->setTabChangesFocus(true);
     Q()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Q()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QObject::connect(Q(), &QPlainTextEdit::textChanged, [this] { Events().PeerChanged(); });
+    QObject::connect(Q(), &QPlainTextEdit::textChanged, [this] {
+      if (!settingInPieces_) {
+        Events().PeerChanged();
+      }
+    });
   }
   void ReadText(const std::function<void(std::string_view)>& sink) const override {
     ToDocumentBytes(Q()->document()->toRawText(), sink);
   }
-  void SetText(std::string_view text) override { Q()->setPlainText(FromDocumentBytes(text)); }
+  void SetText(std::string_view text) override {
+    if (text.size() < kSetTextInPieces) {
+      Q()->setPlainText(FromDocumentBytes(text));
+      return;
+    }
+    SetTextInPieces(text);
+  }
   // Outside the undo history, which the toolkit empties when it is switched
   // off: Undo could otherwise take back an entry's last line alone.
   //
@@ -165,6 +177,36 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     Q()->ensureCursorVisible();
   }
   int CaretLine() const override { return Q()->textCursor().blockNumber(); }
+
+ private:
+  // The toolkit makes a block of every line, some 170 ms a megabyte: a large
+  // text goes in by pieces that end after a line break, and the window
+  // paints and runs its timers in between. The person's input is kept for
+  // when the text is all in, so nothing is typed into half a document.
+  void SetTextInPieces(std::string_view text) {
+    constexpr std::size_t kPiece = 256 * 1024;
+    settingInPieces_ = true;
+    Q()->clear();  // the undo history goes too, as with setPlainText
+    QTextDocument* document = Q()->document();
+    document->setUndoRedoEnabled(false);
+    QTextCursor end(document);
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t cut = std::min(text.size(), at + kPiece);
+      if (const std::size_t lf = text.find('\n', cut); cut < text.size()) {
+        cut = lf == std::string_view::npos ? text.size() : lf + 1;
+      }
+      end.movePosition(QTextCursor::End);
+      end.insertText(FromDocumentBytes(text.substr(at, cut - at)));
+      at = cut;
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    document->setUndoRedoEnabled(true);
+    Q()->moveCursor(QTextCursor::Start);
+    settingInPieces_ = false;
+    Events().PeerChanged();
+  }
+
+  bool settingInPieces_ = false;
 };
 
 }  // namespace
