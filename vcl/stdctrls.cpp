@@ -36,14 +36,14 @@ std::string TMemo::Text() const {
   return text;
 }
 
-// Changes made by code arrive here inside the handler that made them; the
-// guard then reports an error of OnChange without unwinding that handler.
 void TMemo::SetText(std::string_view text) {
   const TWaitScope waiting(text.size() >= peer::Memo::kSetTextInPieces ? FormOf(this) : nullptr,
                            TWaitScope::kLeaveFocus);
   PeerAs<peer::Memo>().SetText(text);
 }
 
+// Changes made by code arrive here inside the handler that made them; the
+// guard then reports an error of OnChange without unwinding that handler.
 void TMemo::PeerChanged() {
   RunHandler([this] { Fire(OnChange, this); }, this);
 }

@@ -192,7 +192,8 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     QTextCursor end(document);
     for (std::size_t at = 0; at < text.size();) {
       std::size_t cut = std::min(text.size(), at + kPiece);
-      if (const std::size_t lf = text.find('\n', cut); cut < text.size()) {
+      if (cut < text.size()) {
+        const std::size_t lf = text.find('\n', cut);
         cut = lf == std::string_view::npos ? text.size() : lf + 1;
       }
       end.movePosition(QTextCursor::End);
