@@ -43,6 +43,26 @@ void ArenaDocument::AppendLines(std::span<const std::string> lines) {
   AppendRaw(piece);
 }
 
+void ArenaDocument::ReadSavedBytes(const std::function<void(std::string_view)>& sink) const {
+  LineBreakWriter writer(lineBreaks_.kind, sink);
+  ReadText([&writer](std::string_view piece) { writer.Write(piece); });
+  writer.Finish();
+}
+
+std::string ArenaDocument::SavedBytes() const {
+  std::string text = Text();
+  if (lineBreaks_.kind == LineBreak::CrLf) {
+    return text;
+  }
+  std::string bytes;
+  bytes.reserve(SizeWithLineBreak(text, lineBreaks_.kind));
+  LineBreakWriter writer(lineBreaks_.kind,
+                         [&bytes](std::string_view piece) { bytes.append(piece); });
+  writer.Write(text);
+  writer.Finish();
+  return bytes;
+}
+
 void TextDocument::Clear() {
   text_.clear();
   modified_ = true;

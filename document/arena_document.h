@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "document/line_break.h"
+
 namespace document {
 
 inline constexpr std::string_view kLineBreak = "\r\n";
@@ -37,12 +39,25 @@ class ArenaDocument {
   virtual bool Modified() const = 0;
   virtual void SetModified(bool modified) = 0;
 
+  // The break the document is written with: the opened file's, CR LF for a
+  // new document. Entries and typed lines take it too, as they are written.
+  const LineBreakStyle& LineBreaks() const { return lineBreaks_; }
+  void SetLineBreaks(const LineBreakStyle& style) { lineBreaks_ = style; }
+  // The bytes Save and Export write: the text with each CR LF made the
+  // document's break, handed on piece by piece as ReadText does.
+  void ReadSavedBytes(const std::function<void(std::string_view)>& sink) const;
+  // The same bytes as one string; their size is the size of the file.
+  std::string SavedBytes() const;
+
  protected:
   // True when the text is empty or ends with CR LF.
   virtual bool AtLineStart() const = 0;
   // Adds bytes at the end as they are. The holder reports the change the way
   // it reports any other edit, which is what sets Modified.
   virtual void AppendRaw(std::string_view bytes) = 0;
+
+ private:
+  LineBreakStyle lineBreaks_;
 };
 
 // A document held in memory. Its appends set Modified directly, the way the

@@ -52,6 +52,27 @@ class FileWriter {
 // file: a folder, a named pipe, a socket or a device.
 std::string ReadWholeFile(const text::FilePath& path);
 
+// Whether anything (a file, a folder, a device) is at path. A path the
+// system cannot look at counts as free.
+bool PathExists(const text::FilePath& path);
+
+// Whether a file with contents to lose is at path (a link is followed), so
+// that writing there would replace it. A folder fails the write, and a pipe
+// or a device is written to, not replaced: neither counts.
+bool FileExists(const text::FilePath& path);
+
+// Whether two names lead to the same place: both made absolute against the
+// current directory, "." and ".." folded away, and compared as the file
+// system compares names (in any case on Windows).
+bool SamePath(const text::FilePath& a, const text::FilePath& b);
+
+// The name made absolute against the current directory, which the file
+// dialogs move: a name kept for later must not depend on it.
+text::FilePath AbsolutePath(const text::FilePath& path);
+
+// The name as a message shows it: absolute, in UTF-8.
+std::string PathForMessage(const text::FilePath& path);
+
 // The system's description of an error, shortened to fit inside a sentence of
 // ours: systems end theirs with a period and sometimes a line break, and the
 // error box adds its own period.

@@ -40,17 +40,18 @@ void IgnoreSignalsThatEndWrites() {
   }();
 }
 
+std::filesystem::path Absolute(const text::FilePath& name) {
+  const std::filesystem::path path(name.native());
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return (error ? path : absolute).lexically_normal();
+}
+
 // The path as the person should read it in the message: absolute, with "."
 // and ".." folded away by text alone, and its bytes taken as the UTF-8 they
 // are as a rule (a stretch that is not shows as U+FFFD).
 std::string AbsoluteForMessage(const text::FilePath& name) {
-  const std::filesystem::path path(name.native());
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  if (error) {
-    absolute = path;
-  }
-  std::string shown = absolute.lexically_normal().native();
+  std::string shown = Absolute(name).native();
   // what() ends at the first NUL, so one inside the name would cut the message
   // short; it is shown as a '?'.
   std::replace(shown.begin(), shown.end(), '\0', '?');
@@ -272,6 +273,28 @@ void FileWriter::Finish() {
   if (::close(fd) != 0) {
     throw StreamWriteError();
   }
+}
+
+bool PathExists(const text::FilePath& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool FileExists(const text::FilePath& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool SamePath(const text::FilePath& a, const text::FilePath& b) {
+  return Absolute(a) == Absolute(b);
+}
+
+text::FilePath AbsolutePath(const text::FilePath& path) {
+  return text::FilePath(Absolute(path).native());
+}
+
+std::string PathForMessage(const text::FilePath& path) {
+  return AbsoluteForMessage(path);
 }
 
 }  // namespace document

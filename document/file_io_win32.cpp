@@ -221,4 +221,28 @@ void FileWriter::Finish() {
   }
 }
 
+bool PathExists(const text::FilePath& path) {
+  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool FileExists(const text::FilePath& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool SamePath(const text::FilePath& a, const text::FilePath& b) {
+  const std::wstring first = FullPath(a.native());
+  const std::wstring second = FullPath(b.native());
+  return ::CompareStringOrdinal(first.data(), int(first.size()), second.data(), int(second.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
+text::FilePath AbsolutePath(const text::FilePath& path) {
+  return text::FilePath(FullPath(path.native()));
+}
+
+std::string PathForMessage(const text::FilePath& path) {
+  return WideToUtf8(FullPath(path.native()));
+}
+
 }  // namespace document

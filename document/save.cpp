@@ -10,7 +10,7 @@ namespace {
 void WriteDocument(const ArenaDocument& doc, const text::FilePath& chosenName,
                    std::string_view extension) {
   FileWriter file(chosenName.WithAddedExtension(extension));
-  doc.ReadText([&file](std::string_view piece) { file.Write(piece); });
+  doc.ReadSavedBytes([&file](std::string_view piece) { file.Write(piece); });
   file.Finish();
 }
 

@@ -30,9 +30,10 @@ class StreamWriteError : public FileError {
   StreamWriteError() : FileError("Stream write error") {}
 };
 
-// Writes the text to chosenName + ".arena" (always appended, whatever the name
-// ends in) and clears Modified once the write has succeeded. The name is the
-// system's own: bytes on Linux, UTF-16 on Windows, taken as they are.
+// Writes the document's bytes, with its own line break (ReadSavedBytes), to
+// chosenName + ".arena" (always appended, whatever the name ends in) and clears Modified once the
+// write has succeeded. The name is the system's own: bytes on Linux, UTF-16 on Windows, taken as
+// they are.
 void SaveDocument(ArenaDocument& doc, const text::FilePath& chosenName);
 
 // Writes the same bytes to chosenName + ".txt"; Modified is left alone.

@@ -68,7 +68,7 @@ void TForm3::Timer1Timer(TObject*) {
 
 void TForm3::CheckDocument() {
   Timer1->Stop();
-  const arena::GameReading reading = arena::ReadAsGame(Form1->Document().Text());
+  const arena::GameReading reading = arena::ReadAsGame(Form1->Document().SavedBytes());
   std::vector<std::string> items{arena::ReadingSummary(reading)};
   itemLines_.assign(1, 0);
   for (const arena::ReadingProblem& problem : reading.problems) {

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "arena/compose.h"
+#include "document/file_io.h"
 #include "document/open.h"
 #include "document/save.h"
 #include "resources/app_icon.h"
+#include "text/utf8.h"
 #include "ui/about_box.h"
 #include "ui/check_window.h"
 #include "ui/form_building.h"
@@ -30,6 +32,16 @@ constexpr int kBotWidth = 97;
 constexpr int kColumnStep = 96;
 constexpr int kDarkSideTop = 16;
 constexpr int kLightSideTop = 88;
+
+// What a file with NUL bytes would lose, and where the game stops reading it.
+std::string NulQuestion(const text::FilePath& path, const document::FileText& file) {
+  const std::string count = text::GroupDigits(file.nulBytes);
+  return "The file \"" + document::PathForMessage(path) + "\" holds " + count +
+         (file.nulBytes == 1 ? " NUL byte" : " NUL bytes") +
+         ". The game stops reading it at the first, at byte " +
+         text::GroupDigits(file.firstNulByte) + " (line " + text::GroupDigits(file.firstNulLine) +
+         ").\n\nOpen it without its NUL bytes?";
+}
 
 template <typename Row>
 void Describe(TCheckBox* box, const Row& row) {
@@ -215,6 +227,13 @@ TCheckBox* TForm1::CheckBox(int number) const {
 void TForm1::New1Click(TObject*) {
   Document().Clear();
   Document().SetModified(false);
+  // A new document has no file yet: Save offers no name of the old one's,
+  // and writing over any file asks first.
+  Document().SetLineBreaks({});
+  SaveDialog1->SetFileName({});
+  SaveDialog2->SetFileName({});
+  savedFile_.Forget();
+  exportedFile_.Forget();
   Button2->Click();
 }
 
@@ -231,29 +250,54 @@ void TForm1::OpenFile(const text::FilePath& path) {
   }
 }
 
+void TForm1::OpenOrStartFile(const text::FilePath& path) {
+  if (document::PathExists(path)) {
+    OpenFile(path);
+    return;
+  }
+  // Nothing to read: the document starts empty, as at start-up, and is this
+  // file's, so Save writes it there without asking.
+  SaveDialog1->SetFileName(path.WithoutExtension(".arena"));
+  savedFile_.Remember(path);
+}
+
 void TForm1::LoadFile(const text::FilePath& path) {
   // Read and checked whole before the document is touched, so a file that
-  // fails leaves it exactly as it was.
-  const std::string text = document::OpenDocumentText(path);
-  Memo1->SetText(text);
-  Document().SetModified(false);
+  // fails, or that the person decides not to open, leaves it as it was.
+  document::FileText file = document::ReadFileText(path);
+  if (file.nulBytes != 0 && !ui::AskYesNo(NulQuestion(path, file), this)) {
+    return;
+  }
+  Memo1->SetText(file.text);
+  Document().SetLineBreaks(file.lineBreaks);
+  // Without its NUL bytes the document is no longer what the file holds.
+  Document().SetModified(file.nulBytes != 0);
+  if (file.nulBytes != 0) {
+    Memo1->SetCaretLine(int(file.firstNulLine) - 1);
+  }
   // Save appends ".arena" to whatever name it is given, so it is offered the
   // name without one: saving then writes back the file that was opened.
   SaveDialog1->SetFileName(path.WithoutExtension(".arena"));
+  savedFile_.Remember(path);
+  exportedFile_.Forget();
 }
 
 void TForm1::Save1Click(TObject*) {
-  if (!SaveDialog1->Execute()) {
+  const auto file = ui::ChooseFileToWrite(*SaveDialog1, ".arena", savedFile_, this);
+  if (!file) {
     return;
   }
   document::SaveDocument(Document(), SaveDialog1->FileName());
+  savedFile_.Remember(*file);
 }
 
 void TForm1::Exporttotxt1Click(TObject*) {
-  if (!SaveDialog2->Execute()) {
+  const auto file = ui::ChooseFileToWrite(*SaveDialog2, ".txt", exportedFile_, this);
+  if (!file) {
     return;
   }
   document::ExportDocument(Document(), SaveDialog2->FileName());
+  exportedFile_.Remember(*file);
 }
 
 void TForm1::Exit1Click(TObject*) {

@@ -9,6 +9,7 @@
 
 #include "arena/catalogue.h"
 #include "ui/memo_document.h"
+#include "ui/write_target.h"
 #include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
@@ -78,8 +79,12 @@ class TForm1 : public vcl::TForm {
   // on: not after Cancel, nor when the save was cancelled or failed.
   bool QuerySaveChanges();
   // Asks about unsaved changes, then makes the file the document. A file
-  // that cannot be read or held throws, and the document stays as it was.
+  // that cannot be read or held throws, and the document stays as it was; a
+  // file with NUL bytes is opened without them when the person agrees.
   void OpenFile(const text::FilePath& path);
+  // The file named at start-up: opened when it exists, else an empty
+  // document that Save offers to write under that name.
+  void OpenOrStartFile(const text::FilePath& path);
 
   // CheckBox<number>, 1 to 37.
   vcl::TCheckBox* CheckBox(int number) const;
@@ -93,6 +98,9 @@ class TForm1 : public vcl::TForm {
   void LoadFile(const text::FilePath& path);
 
   std::unique_ptr<ui::MemoDocument> document_;
+  // What Save and Export write again without asking.
+  ui::OwnFile savedFile_;
+  ui::OwnFile exportedFile_;
 };
 
 extern TForm1* Form1;

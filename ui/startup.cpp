@@ -19,7 +19,7 @@ void OpenAtStart(const text::FilePath& file) {
   Form1->Show();
   // Drawn before a message box can stand over it.
   vcl::Application->ProcessMessages();
-  vcl::RunHandler([&] { Form1->OpenFile(file); });
+  vcl::RunHandler([&] { Form1->OpenOrStartFile(file); });
 }
 
 }  // namespace ui

@@ -11,7 +11,8 @@ namespace ui {
 void StartUp(vcl::TApplication& application);
 
 // Shows the main window, then opens the file in it. A file that cannot be
-// opened is reported in the error box over the window, which stays empty.
+// opened is reported in the error box over the window, which stays empty; a
+// file that does not exist yet is the empty document's, for Save to write.
 void OpenAtStart(const text::FilePath& file);
 
 }  // namespace ui

@@ -19,7 +19,9 @@ namespace vcl {
 class TForm;
 
 enum class TMsgDlgType { mtError, mtConfirmation };
-enum class TMsgDlgButtons { mbOK, mbYesNoCancel };
+// Yes/No asks before something that cannot be undone: Escape or closing the
+// box answers No.
+enum class TMsgDlgButtons { mbOK, mbYesNo, mbYesNoCancel };
 enum class TModalResult { mrOk, mrYes, mrNo, mrCancel };
 
 // One choice of the open dialog's file type list: "Arena files (*.arena)"
@@ -67,7 +69,8 @@ class TDesktop {
   // accepted path, or nothing when the person cancels.
   virtual std::optional<text::FilePath> ExecuteOpenDialog(const FileDialogRequest& request) = 0;
   // A modal box centred on the screen, never wider than the screen's work
-  // area. Escape or closing it answers Cancel (OK for a box that has no Cancel).
+  // area. Escape or closing it answers Cancel (OK for a box of OK alone, No
+  // for Yes/No).
   virtual TModalResult ShowMessageBox(const MessageRequest& request) = 0;
   // Asks the desktop to open a file (relative names are taken from the
   // current directory) or an address. What happens then is the desktop's affair.

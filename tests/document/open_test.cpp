@@ -130,6 +130,101 @@ TEST_F(ReadFileTest, OpenedCrLfTextIsTheFilesBytes) {
             "{\r\nmap a\r\n}");
 }
 
+TEST_F(ReadFileTest, AFilesTextKeepsItsBreakAndLeavesOutNulBytesSayingWhere) {
+  const struct {
+    std::string_view name;
+    std::string bytes;
+    std::string text;
+    document::LineBreakStyle lineBreaks;
+    std::size_t nulBytes, firstNulByte, firstNulLine;
+  } cases[] = {
+      {"Lf", "{\nmap a\n}\n", "{\r\nmap a\r\n}\r\n", {document::LineBreak::Lf, false}, 0, 0, 0},
+      {"CrNulOnLine3",
+       "{\rmap\r\"a\0\"\r}\r\0"s,
+       "{\r\nmap\r\n\"a\"\r\n}\r\n",
+       {document::LineBreak::Cr, false},
+       2,
+       9,
+       3},
+      {"CrLfNulFirst", "\0{\r\n}\r\n"s, "{\r\n}\r\n", {document::LineBreak::CrLf, false}, 1, 1, 1},
+      // A CR and LF that a NUL kept apart are one break once it is gone.
+      {"NulInsideABreak",
+       "a\r\0\nb\r\n"s,
+       "a\r\nb\r\n",
+       {document::LineBreak::CrLf, false},
+       1,
+       3,
+       2},
+      // A write cut short leaves NULs at the end: text still, to be mended.
+      {"TrailingRun",
+       "{\n}\n"s + std::string(4000, '\0'),
+       "{\r\n}\r\n",
+       {document::LineBreak::Lf, false},
+       4000,
+       5,
+       3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const document::FileText file =
+        document::ReadFileText(text::FilePath(Write("a.arena", c.bytes).native()));
+    EXPECT_EQ(file.text, c.text);
+    EXPECT_EQ(file.lineBreaks, c.lineBreaks);
+    EXPECT_EQ(file.nulBytes, c.nulBytes);
+    EXPECT_EQ(file.firstNulByte, c.firstNulByte);
+    EXPECT_EQ(file.firstNulLine, c.firstNulLine);
+  }
+}
+
+TEST_F(ReadFileTest, AFileThatIsPlainlyNotTextIsRefusedSayingSo) {
+  // The start of a picture: a signature, then chunks of binary numbers.
+  std::string png =
+      "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1F\x15\xC4\x89"s;
+  png +=
+      "\0\0\0\nIDATx\x9C"
+      "c\0\x01\0\0\x05\0\x01\r\n-\xB4\0\0\0\0IEND\xAE"
+      "B`\x82"s;
+  for (int i = 0; i < 64; ++i) {
+    png += char(i * 7);  // compressed bytes, some of them small
+  }
+  std::string utf16;
+  for (const char c : "{\r\nmap \"mp/a\"\r\nlongname \"Arena A\"\r\n}\r\n"s) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  const struct {
+    std::string_view name;
+    std::string bytes;
+    bool text;
+  } cases[] = {
+      {"Picture", png, false},
+      {"Utf16", utf16, false},
+      {"NulsAlone", std::string(10, '\0'), false},
+      {"ControlBytes", "{" + std::string(40, '\x01') + "}", false},
+      {"EveryControlByteOnce",
+       "{\x01\x02\x03\x04\x05\x06\x07\x08\x0E\x0F\x10\x11\x12\x13\x14"
+       "\x15\x16\x17\x18\x19\x1B\x1C\x1D\x1E\x1F}"s,
+       true},
+      {"Empty", "", true},
+      {"TabsFormFeedsAndEndMark", "{\t\f\v\r\n}\x1A"s + std::string(20, '\f'), true},
+      {"AFewStrayBytesInALongText", std::string(600, 'a') + std::string(36, '\0') + "}", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(document::PlainlyNotText(c.bytes), !c.text);
+  }
+  const fs::path path = Write("picture.png", png);
+  try {
+    document::ReadFileText(text::FilePath(path.native()));
+    ADD_FAILURE() << "a picture was taken as text";
+  } catch (const document::OpenFileError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              MessageStart(path) +
+                  "It is not a text file: NUL and control bytes run all through it, as in a "
+                  "picture or a program");
+  }
+}
+
 TEST_F(ReadFileTest, RelativeNameIsTakenFromTheCurrentFolder) {
   Write("rel.arena", "xyz");
   const fs::path old = fs::current_path();

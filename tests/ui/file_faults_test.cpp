@@ -212,11 +212,16 @@ class FileFaultTest : public WindowTest,
                        const std::function<void()>& liftFault) {
     const std::string text = Form1->Memo1->Text();
     desktop.saveAnswers.push_back(target.chosen);
+    // A file that is there is written over only after Yes to the question.
+    const std::size_t questions = target.untouched ? 1 : 0;
+    if (target.untouched) {
+      desktop.messageAnswers.push_back(TModalResult::mrYes);
+    }
     // As a menu choice arrives from the event loop: inside the handler guard.
     RunHandler([&] { Run(command); });
 
-    ASSERT_EQ(desktop.messages.size(), 1u);
-    const MessageRequest& box = desktop.messages[0];
+    ASSERT_EQ(desktop.messages.size(), questions + 1);
+    const MessageRequest& box = desktop.messages.back();
     EXPECT_EQ(box.caption, "Quorlin's Trellisk");
     EXPECT_EQ(box.type, TMsgDlgType::mtError);
     EXPECT_EQ(box.buttons, TMsgDlgButtons::mbOK);
@@ -234,7 +239,7 @@ class FileFaultTest : public WindowTest,
     EXPECT_EQ(more, text + entry);
     desktop.saveAnswers.push_back(Path("good"));
     RunHandler([] { Form1->Save1->Click(); });
-    EXPECT_EQ(desktop.messages.size(), 1u) << desktop.messages.back().text;
+    EXPECT_EQ(desktop.messages.size(), questions + 1) << desktop.messages.back().text;
     EXPECT_EQ(ReadFile(Path("good.arena")), more);
     EXPECT_FALSE(Form1->Document().Modified());
   }

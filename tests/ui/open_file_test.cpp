@@ -86,17 +86,28 @@ TEST_F(OpenFileTest, OpenThenSaveGivesBackTheSameBytes) {
   EXPECT_FALSE(fs::exists(Path("maps/pack.arena.arena")));
 }
 
-TEST_F(OpenFileTest, LineBreaksOfEveryKindComeInAsCrLfAndNothingElseChanges) {
+// The text area holds CR LF; the file's own break goes back out with every
+// line, those added after opening too.
+TEST_F(OpenFileTest, LineBreaksComeInAsCrLfAndGoOutAsTheFileHadThem) {
   const struct {
     const char* name;
     std::string bytes;
     std::string shown;
+    std::string resaved;   // saved again as opened
+    std::string appended;  // after an entry's first line is added
   } cases[] = {
-      {"LF", "{\nmap \"a\"\n}\n", "{\r\nmap \"a\"\r\n}\r\n"},
-      {"CR", "{\rmap \"a\"\r}", "{\r\nmap \"a\"\r\n}"},
-      {"mixed", "a\r\n\r\nb\n\rc\r\r\n", "a\r\n\r\nb\r\n\r\nc\r\n\r\n"},
-      {"none", "\x80\xFF \t\"\\;", "\x80\xFF \t\"\\;"},
-      {"empty", "", ""},
+      {"LF", "{\nmap \"a\"\n}\n", "{\r\nmap \"a\"\r\n}\r\n", "{\nmap \"a\"\n}\n",
+       "{\nmap \"a\"\n}\n{\n"},
+      // The game takes this for one line, and lists mp/a.
+      {"CR", "{\rmap\r\"mp/a\"\r}\r", "{\r\nmap\r\n\"mp/a\"\r\n}\r\n", "{\rmap\r\"mp/a\"\r}\r",
+       "{\rmap\r\"mp/a\"\r}\r{\r"},
+      {"CR LF", "{\r\n}", "{\r\n}", "{\r\n}", "{\r\n}\r\n{"},
+      // Three CR LF, two CR and an LF: CR LF it is.
+      {"mixed", "a\r\n\r\nb\n\rc\r\r\n", "a\r\n\r\nb\r\n\r\nc\r\n\r\n",
+       "a\r\n\r\nb\r\n\r\nc\r\n\r\n", "a\r\n\r\nb\r\n\r\nc\r\n\r\n{\r\n"},
+      {"mostly LF", "a\nb\r\nc\n", "a\r\nb\r\nc\r\n", "a\nb\nc\n", "a\nb\nc\n{\n"},
+      {"none", "\x80\xFF \t\"\\;", "\x80\xFF \t\"\\;", "\x80\xFF \t\"\\;", "\x80\xFF \t\"\\;\r\n{"},
+      {"empty", "", "", "", "{\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,18 +116,38 @@ TEST_F(OpenFileTest, LineBreaksOfEveryKindComeInAsCrLfAndNothingElseChanges) {
     Form1->Open1->Click();
     EXPECT_EQ(Form1->Memo1->Text(), c.shown);
     EXPECT_FALSE(Form1->Document().Modified());
-    desktop.saveAnswers.push_back(Path("out"));
+    // Saved to its own file as it came, but for the breaks a mixed file mixed.
+    desktop.saveAnswers.push_back(Path("in"));
     Form1->Save1->Click();
-    EXPECT_EQ(ReadFile(Path("out.arena")), c.shown);
+    EXPECT_EQ(ReadFile(Path("in.arena")), c.resaved);
+
+    Form1->Document().AppendLine("{");
+    desktop.saveAnswers.push_back(Path("out"));
+    desktop.messageAnswers.push_back(TModalResult::mrYes);  // the second time round
+    Form1->Save1->Click();
+    EXPECT_EQ(ReadFile(Path("out.arena")), c.appended);
+    desktop.saveAnswers.push_back(Path("out"));
+    desktop.messageAnswers.push_back(TModalResult::mrYes);
+    Form1->Exporttotxt1->Click();
+    EXPECT_EQ(ReadFile(Path("out.txt")), c.appended);
+    desktop.messageAnswers.clear();
   }
-  EXPECT_TRUE(desktop.messages.empty());
+  for (const MessageRequest& box : desktop.messages) {
+    EXPECT_EQ(box.buttons, TMsgDlgButtons::mbYesNo) << box.text;
+  }
+
+  // New starts again with CR LF.
+  Form1->New1->Click();
+  Form1->Document().AppendLine("{");
+  desktop.saveAnswers.push_back(Path("new"));
+  Form1->Save1->Click();
+  EXPECT_EQ(ReadFile(Path("new.arena")), "{\r\n");
 }
 
 TEST_F(OpenFileTest, AFileThatCannotBeOpenedChangesNothing) {
   Form1->Show();
   using namespace std::string_literals;
-  // Not "nul.arena": on Windows that names the NUL device.
-  WriteFile("zero.arena", "{\r\nmap \"a\0b\"\r\n}\r\n"s);
+  WriteFile("picture.png", "\x89PNG\r\n\x1A\n"s + std::string(64, '\0') + "\x01\x02\x03IEND");
   fs::create_directories(Path("folder.arena"));
   const struct {
     const char* name;
@@ -127,8 +158,7 @@ TEST_F(OpenFileTest, AFileThatCannotBeOpenedChangesNothing) {
        "Cannot open file \"" + Path("missing.arena") + "\". " +
            testing_support::MissingFileReason() + "."},
       {"Folder", "folder.arena", "Cannot open file \"" + Path("folder.arena") + "\""},
-      // The byte is counted from 1, as a person counts.
-      {"Nul", "zero.arena", "10"},
+      {"NotText", "picture.png", "\". It is not a text file"},
   };
   for (const bool modified : {false, true}) {
     for (const auto& c : cases) {
@@ -152,6 +182,47 @@ TEST_F(OpenFileTest, AFileThatCannotBeOpenedChangesNothing) {
       EXPECT_TRUE(Form1->SaveDialog1->FileName().empty());
     }
   }
+}
+
+// A NUL is where the game stops reading; the file can be mended here by
+// opening it without them, once the person has agreed.
+TEST_F(OpenFileTest, AFileWithNulBytesOpensWithoutThemWhenThePersonAgrees) {
+  using namespace std::string_literals;
+  Form1->Show();
+  // Not "nul.arena": on Windows that names the NUL device.
+  const std::string bytes = "{\nmap \"a\"\n\"b\0c\"\n}\n\0"s;
+  WriteFile("zero.arena", bytes);
+  for (const TModalResult answer : {TModalResult::mrNo, TModalResult::mrYes}) {
+    SCOPED_TRACE(answer == TModalResult::mrYes ? "Yes" : "No");
+    Form1->Memo1->SetText("{\r\nmine\r\n");
+    Form1->Document().SetModified(false);
+    desktop.messages.clear();
+    desktop.openAnswers.push_back(Path("zero.arena"));
+    desktop.messageAnswers.push_back(answer);
+    RunHandler([] { Form1->Open1->Click(); });
+
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    const MessageRequest& question = desktop.messages[0];
+    EXPECT_EQ(question.text, "The file \"" + Path("zero.arena") +
+                                 "\" holds 2 NUL bytes. The game stops reading it at the first, "
+                                 "at byte 13 (line 3).\n\nOpen it without its NUL bytes?");
+    EXPECT_EQ(question.buttons, TMsgDlgButtons::mbYesNo);
+    EXPECT_EQ(question.owner, Form1);
+    if (answer == TModalResult::mrNo) {
+      EXPECT_EQ(Form1->Memo1->Text(), "{\r\nmine\r\n");
+      EXPECT_FALSE(Form1->Document().Modified());
+      EXPECT_TRUE(Form1->SaveDialog1->FileName().empty());
+    }
+  }
+  EXPECT_EQ(Form1->Memo1->Text(), "{\r\nmap \"a\"\r\n\"bc\"\r\n}\r\n");
+  EXPECT_TRUE(Form1->Document().Modified());
+  // Saved back over its own file without a question, with its own breaks.
+  desktop.messages.clear();
+  desktop.saveAnswers.push_back(Path("zero"));
+  Form1->Save1->Click();
+  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_EQ(ReadFile(Path("zero.arena")), "{\nmap \"a\"\n\"bc\"\n}\n");
+  EXPECT_FALSE(Form1->Document().Modified());
 }
 
 struct AskCase {
@@ -264,10 +335,10 @@ TEST_F(OpenFileTest, StartedWithAFileTheWindowShowsItOrSaysWhyNot) {
   EXPECT_FALSE(Form1->Document().Modified());
 
   Form1->New1->Click();
-  ui::OpenAtStart(text::FilePath(fs::path("missing.arena").native()));
+  fs::create_directories(Path("folder.arena"));
+  ui::OpenAtStart(text::FilePath(fs::path("folder.arena").native()));
   EXPECT_TRUE(Form1->Visible());
-  EXPECT_EQ(OnlyError(), "Cannot open file \"" + Path("missing.arena") + "\". " +
-                             testing_support::MissingFileReason() + ".");
+  EXPECT_EQ(OnlyError().rfind("Cannot open file \"" + Path("folder.arena") + "\". ", 0), 0u);
   EXPECT_EQ(Form1->Memo1->Text(), "");
 }
 

@@ -210,6 +210,14 @@ class QtDesktop final : public TDesktop {
         box.exec();
         return TModalResult::mrOk;
       }
+      case TMsgDlgButtons::mbYesNo: {
+        QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::ActionRole);
+        QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::ActionRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes ? TModalResult::mrYes : TModalResult::mrNo;
+      }
       case TMsgDlgButtons::mbYesNoCancel: {
         // One role for all three keeps them in this order on every desktop.
         QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::ActionRole);

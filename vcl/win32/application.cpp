@@ -162,6 +162,9 @@ class Win32Desktop final : public TDesktop {
       case TMsgDlgButtons::mbOK:
         flags |= MB_OK;
         break;
+      case TMsgDlgButtons::mbYesNo:
+        flags |= MB_YESNO | MB_DEFBUTTON1;
+        break;
       case TMsgDlgButtons::mbYesNoCancel:
         flags |= MB_YESNOCANCEL | MB_DEFBUTTON1;
         break;
@@ -180,8 +183,15 @@ class Win32Desktop final : public TDesktop {
       case IDOK:
         return TModalResult::mrOk;
       default:
-        return request.buttons == TMsgDlgButtons::mbOK ? TModalResult::mrOk
-                                                       : TModalResult::mrCancel;
+        switch (request.buttons) {
+          case TMsgDlgButtons::mbOK:
+            return TModalResult::mrOk;
+          case TMsgDlgButtons::mbYesNo:
+            return TModalResult::mrNo;
+          case TMsgDlgButtons::mbYesNoCancel:
+            return TModalResult::mrCancel;
+        }
+        return TModalResult::mrCancel;
     }
   }
 

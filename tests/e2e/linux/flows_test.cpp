@@ -398,14 +398,23 @@ TEST_F(Flows, OpenAsksAboutUnsavedWorkThenSaveWritesTheOpenedFileBack) {
   ExpectExitWithoutQuestion("Alt+F4 after saving the opened file");
 }
 
-TEST_F(Flows, AFileNamedOnTheCommandLineIsOpenedAndAMissingOneReported) {
+TEST_F(Flows, AFileNamedOnTheCommandLineIsOpenedOrStartedOrReported) {
   std::ofstream(Work() / "given.arena", std::ios::binary) << kMyMapEntry;
   // A relative name is taken from the folder it is started in.
   RestartWith({"given.arena"});
   App().Save(Work() / "copy");
   EXPECT_EQ(WrittenFile(Work() / "copy.arena", kMyMapEntry), kMyMapEntry);
 
-  RestartWith({"missing.arena"});
+  // A file that is not there yet is the empty document's, and Save offers it.
+  RestartWith({"new.arena"});
+  AddMap();
+  App().SaveUnderOfferedName();
+  EXPECT_EQ(WrittenFile(Work() / "new.arena", kBlankEntry), kBlankEntry);
+  App().Close(CloseBy::kExitCommand);
+  ExpectExitWithoutQuestion("File > Exit after saving the new file");
+
+  fs::create_directories(Work() / "folder.arena");
+  RestartWith({"folder.arena"});
   const WindowId box = App().WaitForMessageBox(std::string("^") + kMainTitle + "$");
   std::string text;
   PollFor([&] {
@@ -414,15 +423,48 @@ TEST_F(Flows, AFileNamedOnTheCommandLineIsOpenedAndAMissingOneReported) {
       text += read;
     }
     return text.find("Cannot open file") != std::string::npos &&
-           text.find("missing.arena") != std::string::npos;
+           text.find("folder.arena") != std::string::npos;
   });
   EXPECT_NE(text.find("Cannot open file"), std::string::npos) << "the box reads: " << text;
-  EXPECT_NE(text.find("missing.arena"), std::string::npos) << "the box reads: " << text;
+  EXPECT_NE(text.find("folder.arena"), std::string::npos) << "the box reads: " << text;
   App().Screenshot(box, ScreenshotFolder() / "open-error.png");
   App().AnswerMessageBox(box, "Return");
-  ExpectStillOpen("the error box of a file that is not there");
+  ExpectStillOpen("the error box of a file that cannot be read");
   App().Close(CloseBy::kExitCommand);
   ExpectExitWithoutQuestion("File > Exit with an empty document");
+}
+
+// A pack split in two: part 1 saved, New, part 2 typed. Saving part 2 under
+// part 1's name asks first; No goes back to the dialog and writes nothing.
+TEST_F(Flows, SavingOverAnotherFileAsksFirstAndNoGoesBackToTheDialog) {
+  AddMap();
+  App().Save(Work() / "part1");
+  EXPECT_EQ(WrittenFile(Work() / "part1.arena", kBlankEntry), kBlankEntry);
+
+  App().MenuCommand('f', 'n');
+  FillMyMap();
+  AddMap();
+  App().Save(Work() / "part1");
+  WindowId box = App().WaitForMessageBox("^Confirm$");
+  std::string text;
+  PollFor([&] {
+    text.clear();
+    for (const std::string& read : Screen().ReadText(App().MessageArea(box), Scratch())) {
+      text += read;
+    }
+    return text.find("part1.arena") != std::string::npos;
+  });
+  EXPECT_NE(text.find("already exists"), std::string::npos) << "the box reads: " << text;
+  App().Screenshot(box, ScreenshotFolder() / "replace-question.png");
+  App().AnswerMessageBox(box, "n");
+  App().CancelSaveDialog();
+  EXPECT_EQ(WrittenFile(Work() / "part1.arena", kBlankEntry), kBlankEntry);
+
+  App().Save(Work() / "part1");
+  App().AnswerMessageBox(App().WaitForMessageBox("^Confirm$"), "y");
+  EXPECT_EQ(WrittenFile(Work() / "part1.arena", kMyMapEntry), kMyMapEntry);
+  App().Close(CloseBy::kExitCommand);
+  ExpectExitWithoutQuestion("File > Exit after replacing part 1");
 }
 
 TEST_F(Flows, AboutOpensOverTheMainWindowAndOkHidesIt) {

@@ -1,0 +1,40 @@
+#include "ui/write_target.h"
+
+#include <string>
+
+#include "document/file_io.h"
+
+namespace ui {
+
+void OwnFile::Remember(const text::FilePath& path) {
+  path_ = document::AbsolutePath(path);
+}
+
+bool OwnFile::Is(const text::FilePath& path) const {
+  return path_.has_value() && document::SamePath(*path_, path);
+}
+
+bool AskYesNo(std::string_view question, vcl::TForm* owner) {
+  return vcl::ShowMessageBox({std::string(question), "Confirm", vcl::TMsgDlgType::mtConfirmation,
+                              vcl::TMsgDlgButtons::mbYesNo, owner}) == vcl::TModalResult::mrYes;
+}
+
+std::string ReplaceQuestion(const text::FilePath& path) {
+  return "The file \"" + document::PathForMessage(path) + "\" already exists. Replace it?";
+}
+
+std::optional<text::FilePath> ChooseFileToWrite(vcl::TSaveDialog& dialog,
+                                                std::string_view extension, const OwnFile& own,
+                                                vcl::TForm* owner) {
+  const text::FilePath offered = dialog.FileName();
+  while (dialog.Execute()) {
+    text::FilePath file = dialog.FileName().WithAddedExtension(extension);
+    if (own.Is(file) || !document::FileExists(file) || AskYesNo(ReplaceQuestion(file), owner)) {
+      return file;
+    }
+  }
+  dialog.SetFileName(offered);
+  return std::nullopt;
+}
+
+}  // namespace ui
