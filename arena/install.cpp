@@ -292,7 +292,7 @@ struct Reader {
     file.reading = ReadAsGame(bytes);
     for (const ReadingProblem& problem : file.reading.problems) {
       Problem(fileProblems[i], file.shown, problem.line, LosesSomething(problem.kind),
-              problem.message);
+              text::Utf8FromCp1252(problem.message));
     }
   }
 

@@ -39,7 +39,7 @@ struct DataFolder {
 // One problem of the install, in the program's words. `file` is what it is
 // about: a loose file ("base/scripts/maps.arena"), a pack
 // ("base/zz_maps.pk3") or a member of one ("base/zz_maps.pk3:scripts/maps.arena").
-// line is 0 where no line applies.
+// line is 0 where no line applies. Both are UTF-8.
 struct InstallProblem {
   std::string file;
   int line = 0;

@@ -123,6 +123,10 @@ arena::DataFolder WalkDataFolder(const text::FilePath& folder) {
 }
 
 arena::DataFolder PackAlone(const text::FilePath& pack) {
+  std::string error;
+  if (!OpenRandomAccess(pack, error)) {
+    ThrowOpenFileError(pack.ForOutput(), error);
+  }
   Walk walk;
   walk.names.push_back(BaseName(pack));
   walk.paths.push_back(pack);

@@ -27,7 +27,8 @@ bool IsFolderOrPack(const text::FilePath& path);
 // case). Throws OpenFileError when the folder cannot be listed.
 arena::DataFolder WalkDataFolder(const text::FilePath& folder);
 
-// A pack as if it were alone in a data folder.
+// A pack as if it were alone in a data folder. Throws OpenFileError when it
+// cannot be opened.
 arena::DataFolder PackAlone(const text::FilePath& pack);
 
 // The data folder, pack or arena file each of `paths` names, read as one
