@@ -291,7 +291,7 @@ struct Reader {
     }
     file.reading = ReadAsGame(bytes);
     for (const ReadingProblem& problem : file.reading.problems) {
-      Problem(fileProblems[i], file.shown, problem.line, LosesSomething(problem.kind),
+      Problem(fileProblems[i], file.shown, problem.line, problem.IsError(),
               text::Utf8FromCp1252(problem.message));
     }
   }

@@ -73,6 +73,10 @@ struct InstallCase {
   std::vector<std::string> problems;
 };
 
+void PrintTo(const InstallCase& row, std::ostream* out) {
+  *out << row.what;
+}
+
 class InstallRule : public testing::TestWithParam<InstallCase> {};
 
 TEST_P(InstallRule, ReadsWhatTheGameReads) {

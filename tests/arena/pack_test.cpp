@@ -30,6 +30,10 @@ struct HostileCase {
   std::string memberFault;     // else the first member cannot be read
 };
 
+void PrintTo(const HostileCase& row, std::ostream* out) {
+  *out << row.what;
+}
+
 class HostilePack : public testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostilePack, GivesItsProblemAndNothingElse) {
