@@ -410,8 +410,6 @@ TEST_F(Flows, AFileNamedOnTheCommandLineIsOpenedOrStartedOrReported) {
   AddMap();
   App().SaveUnderOfferedName();
   EXPECT_EQ(WrittenFile(Work() / "new.arena", kBlankEntry), kBlankEntry);
-  App().Close(CloseBy::kExitCommand);
-  ExpectExitWithoutQuestion("File > Exit after saving the new file");
 
   fs::create_directories(Work() / "folder.arena");
   RestartWith({"folder.arena"});

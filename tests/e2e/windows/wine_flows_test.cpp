@@ -241,13 +241,47 @@ TEST_F(WineFlows, OpenThroughWinesDialogThenSaveWritesTheFileBack) {
   ExpectExitWithoutQuestion("Alt+F4 after saving the opened file");
 }
 
-TEST_F(WineFlows, AFileNamedOnTheCommandLineIsOpened) {
+TEST_F(WineFlows, AFileNamedOnTheCommandLineIsOpenedOrStartedEmpty) {
   std::ofstream(Work() / "given.arena", std::ios::binary) << kArenaOneEntry;
   RestartWith({"given.arena"});
   App().Save(Work() / "copy");
   EXPECT_EQ(WrittenFile(Work() / "copy.arena", kArenaOneEntry), kArenaOneEntry);
+
+  // A file that is not there yet is the empty document's, and Save offers it.
+  RestartWith({"new.arena"});
+  FillArenaOne();
+  AddMap();
+  App().SaveUnderOfferedName();
+  EXPECT_EQ(WrittenFile(Work() / "new.arena", kArenaOneEntry), kArenaOneEntry);
   App().Close(CloseBy::kExitCommand);
-  ExpectExitWithoutQuestion("File > Exit after saving");
+  ExpectExitWithoutQuestion("File > Exit after saving the new file");
+}
+
+// A pack split in two: saving part 2 under part 1's name after New asks
+// first, and No goes back to the dialog, as Windows' own dialogs do.
+TEST_F(WineFlows, SavingOverAnotherFileAsksFirstAndNoGoesBackToTheDialog) {
+  FillArenaOne();
+  AddMap();
+  App().Save(Work() / "part1");
+  EXPECT_EQ(WrittenFile(Work() / "part1.arena", kArenaOneEntry), kArenaOneEntry);
+
+  App().MenuCommand('f', 'n');
+  AddMap();
+  App().Save(Work() / "part1");
+  const WindowId box = App().WaitForMessageBox("^Confirm$");
+  App().Screenshot(box, ScreenshotFolder() / "windows-replace-question.png");
+  App().AnswerMessageBox(box, "n");
+  App().CancelSaveDialog();
+  EXPECT_EQ(WrittenFile(Work() / "part1.arena", kArenaOneEntry), kArenaOneEntry);
+
+  App().Save(Work() / "part1");
+  App().AnswerMessageBox(App().WaitForMessageBox("^Confirm$"), "y");
+  const std::string blank =
+      "{\r\nmap           \"\"\r\nlongname      \"\"\r\nfraglimit     \"\"\r\ntype          "
+      "\"\"\r\n}\r\n";
+  EXPECT_EQ(WrittenFile(Work() / "part1.arena", blank), blank);
+  App().Close(CloseBy::kExitCommand);
+  ExpectExitWithoutQuestion("File > Exit after replacing part 1");
 }
 
 // On a Russian layout Alt with the key of F types a Cyrillic letter, which is
