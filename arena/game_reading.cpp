@@ -519,19 +519,20 @@ bool LosesSomething(ProblemKind kind) {
   return true;
 }
 
-GameReading ReadAsGame(std::string_view bytes) {
+namespace {
+
+GameReading Read(std::string_view bytes, std::size_t wholeSize) {
   GameReading reading;
-  reading.size = bytes.size();
-  const bool tooLarge = bytes.size() > kLargestFile;
+  reading.size = wholeSize;
+  const bool tooLarge = wholeSize > kLargestFile;
   const std::size_t nul = bytes.find('\0');
   const std::string_view text = bytes.substr(0, nul);
 
   Reader reader(text, !tooLarge, reading);
   if (tooLarge) {
     reader.problems().Add(1, ProblemKind::kFileTooLarge, [&] {
-      return std::string("The file is " + Bytes(bytes.size()) +
-                         ": the game refuses any file over " + Bytes(kLargestFile) +
-                         " and lists none of its maps");
+      return std::string("The file is " + Bytes(wholeSize) + ": the game refuses any file over " +
+                         Bytes(kLargestFile) + " and lists none of its maps");
     });
   }
   reader.ReadEntries();
@@ -543,6 +544,28 @@ GameReading ReadAsGame(std::string_view bytes) {
     });
   }
   reader.FinishInto(reading);
+  return reading;
+}
+
+}  // namespace
+
+GameReading ReadAsGame(std::string_view bytes) {
+  return Read(bytes, bytes.size());
+}
+
+GameReading ReadStartAsGame(std::string_view start, std::size_t wholeSize) {
+  GameReading reading = Read(start, std::max(wholeSize, start.size()));
+  if (wholeSize <= start.size()) {
+    return reading;
+  }
+  // The last line of the part is likely cut short, and an entry or a quote
+  // still open at its end is closed further on.
+  const int lastLine = 1 + static_cast<int>(std::count(start.begin(), start.end(), '\n'));
+  std::erase_if(reading.problems, [&](const ReadingProblem& problem) {
+    return problem.kind != ProblemKind::kFileTooLarge &&
+           (problem.line >= lastLine || problem.kind == ProblemKind::kEntryNotClosed ||
+            problem.kind == ProblemKind::kQuoteNotClosed);
+  });
   return reading;
 }
 
