@@ -551,7 +551,12 @@ GameReading ReadStartAsGame(std::string_view start, std::size_t wholeSize) {
   }
   // The last line of the part is likely cut short, and an entry or a quote
   // still open at its end is closed further on.
-  const int lastLine = 1 + static_cast<int>(std::count(start.begin(), start.end(), '\n'));
+  int lastLine = 1;
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    if (start[i] == '\n' || (start[i] == '\r' && (i + 1 == start.size() || start[i + 1] != '\n'))) {
+      ++lastLine;
+    }
+  }
   std::erase_if(reading.problems, [&](const ReadingProblem& problem) {
     return problem.kind != ProblemKind::kFileTooLarge &&
            (problem.line >= lastLine || problem.kind == ProblemKind::kEntryNotClosed ||

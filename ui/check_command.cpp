@@ -72,18 +72,10 @@ constexpr std::string_view kHelp =
 // so its size is the verdict and this much is enough to name its problems.
 constexpr std::size_t kBytesRead = arena::kLargestFile + 1;
 
-// How each problem is printed. The severity follows what the game does with
-// the text: an error where it loses something, a warning where it keeps all.
-// A problem of the whole file has no line to point at.
-struct ProblemStyle {
-  std::string_view severity;
-  bool hasLine;
-};
-
-ProblemStyle StyleOf(const arena::ReadingProblem& problem) {
-  const bool wholeFile = problem.line <= 0 || problem.kind == arena::ProblemKind::kFileTooLarge ||
-                         problem.kind == arena::ProblemKind::kProblemsNotListed;
-  return {arena::LosesSomething(problem.kind) ? "error" : "warning", !wholeFile};
+// Where a problem points: a problem of the whole file has no line.
+bool HasLine(const arena::ReadingProblem& problem) {
+  return problem.line > 0 && problem.kind != arena::ProblemKind::kFileTooLarge &&
+         problem.kind != arena::ProblemKind::kProblemsNotListed;
 }
 
 // Ends a message of ours or of the system with a period, as a sentence.
@@ -119,13 +111,12 @@ std::string Report(const std::string& name, const arena::GameReading& reading, b
     }
   }
   for (const arena::ReadingProblem& problem : reading.problems) {
-    const ProblemStyle style = StyleOf(problem);
     std::string line = name;
-    if (style.hasLine) {
+    if (HasLine(problem)) {
       line += ":" + std::to_string(problem.line);
     }
     line += ": ";
-    line += style.severity;
+    line += arena::SeverityName(problem.severity);
     line += ": " + text::Utf8FromCp1252(problem.message);
     report += ReportLine(line);
   }

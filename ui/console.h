@@ -7,6 +7,7 @@
 // redirected to; the console companion has its console already.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,5 +40,10 @@ std::string WriteStandardError(std::string_view utf8);
 // counted, not kept. Throws std::runtime_error with the program's message when
 // it cannot be read.
 document::FileStart ReadStandardInputStart(std::size_t limit);
+
+// The system-independent part of that: calls readSome(into, room) until it
+// returns 0, keeping the first limit bytes and counting the rest.
+document::FileStart ReadKeepingStart(
+    std::size_t limit, const std::function<std::size_t(char* into, std::size_t room)>& readSome);
 
 }  // namespace ui

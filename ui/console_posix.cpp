@@ -56,27 +56,18 @@ std::string WriteStandardError(std::string_view utf8) {
 }
 
 document::FileStart ReadStandardInputStart(std::size_t limit) {
-  document::FileStart start;
-  start.bytes.resize(limit);
-  char rest[65536];
-  for (;;) {
-    const std::size_t kept = static_cast<std::size_t>(start.size < limit ? start.size : limit);
-    char* into = kept < limit ? start.bytes.data() + kept : rest;
-    const std::size_t room = kept < limit ? limit - kept : sizeof rest;
-    const ssize_t got = ::read(STDIN_FILENO, into, room);
-    if (got < 0 && errno == EINTR) {
-      continue;
+  return ReadKeepingStart(limit, [](char* into, std::size_t room) {
+    for (;;) {
+      const ssize_t got = ::read(STDIN_FILENO, into, room);
+      if (got >= 0) {
+        return static_cast<std::size_t>(got);
+      }
+      if (errno != EINTR) {
+        throw std::runtime_error("Cannot read standard input. " +
+                                 std::string(std::strerror(errno)));
+      }
     }
-    if (got < 0) {
-      throw std::runtime_error("Cannot read standard input. " + std::string(std::strerror(errno)));
-    }
-    if (got == 0) {
-      break;
-    }
-    start.size += static_cast<std::uint64_t>(got);
-  }
-  start.bytes.resize(static_cast<std::size_t>(start.size < limit ? start.size : limit));
-  return start;
+  });
 }
 
 }  // namespace ui

@@ -149,29 +149,18 @@ std::string WriteStandardError(std::string_view utf8) {
 
 document::FileStart ReadStandardInputStart(std::size_t limit) {
   const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
-  document::FileStart start;
-  start.bytes.resize(limit);
-  char rest[65536];
-  for (;;) {
-    const std::size_t kept = static_cast<std::size_t>(start.size < limit ? start.size : limit);
-    char* into = kept < limit ? start.bytes.data() + kept : rest;
-    const DWORD room = static_cast<DWORD>(kept < limit ? limit - kept : sizeof rest);
+  return ReadKeepingStart(limit, [input](char* into, std::size_t room) {
     DWORD got = 0;
-    if (!::ReadFile(input, into, room, &got, nullptr)) {
+    if (!::ReadFile(input, into, static_cast<DWORD>(room), &got, nullptr)) {
       const DWORD error = ::GetLastError();
       // A pipe whose writer has finished ends this way.
       if (error == ERROR_BROKEN_PIPE) {
-        break;
+        return std::size_t{0};
       }
       throw std::runtime_error("Cannot read standard input. " + SystemDescription(error));
     }
-    if (got == 0) {
-      break;
-    }
-    start.size += got;
-  }
-  start.bytes.resize(static_cast<std::size_t>(start.size < limit ? start.size : limit));
-  return start;
+    return static_cast<std::size_t>(got);
+  });
 }
 
 }  // namespace ui
