@@ -72,10 +72,9 @@ constexpr std::string_view kHelp =
 // so its size is the verdict and this much is enough to name its problems.
 constexpr std::size_t kBytesRead = arena::kLargestFile + 1;
 
-// Where a problem points: a problem of the whole file has no line.
+// Where a problem points: the count of problems left unlisted has no line.
 bool HasLine(const arena::ReadingProblem& problem) {
-  return problem.line > 0 && problem.kind != arena::ProblemKind::kFileTooLarge &&
-         problem.kind != arena::ProblemKind::kProblemsNotListed;
+  return problem.line > 0 && problem.kind != arena::ProblemKind::kProblemsNotListed;
 }
 
 // Ends a message of ours or of the system with a period, as a sentence.
