@@ -6,6 +6,7 @@
 
 #include "arena/game_reading.h"
 #include "text/utf8.h"
+#include "ui/check_install.h"
 #include "ui/console.h"
 #include "ui/settings.h"
 
@@ -42,7 +43,7 @@ CheckInput InputNamed(const text::FilePath& name) {
   if (Is(name, "-")) {
     return {InputKind::kStandardInput, {}};
   }
-  return {InputKind::kFile, name};
+  return {NamesFolderOrPack(name) ? InputKind::kFolderOrPack : InputKind::kFile, name};
 }
 
 constexpr std::string_view kUsage =
@@ -75,15 +76,6 @@ constexpr std::size_t kBytesRead = arena::kLargestFile + 1;
 // Where a problem points: the count of problems left unlisted has no line.
 bool HasLine(const arena::ReadingProblem& problem) {
   return problem.line > 0 && problem.kind != arena::ProblemKind::kProblemsNotListed;
-}
-
-// Ends a message of ours or of the system with a period, as a sentence.
-std::string Sentence(std::string_view message) {
-  std::string text(message);
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
-    text.push_back('.');
-  }
-  return text;
 }
 
 std::string ShownName(const CheckInput& input) {
@@ -122,15 +114,7 @@ std::string Report(const std::string& name, const arena::GameReading& reading, b
   return report;
 }
 
-// What became of one input: its exit code, and the report for standard output
-// or the message for standard error.
-struct Checked {
-  int code = kExitReadWhole;
-  std::string report;
-  std::string error;
-};
-
-Checked CheckInputOf(const CheckInput& input, bool quiet, const CommandOutput& output) {
+CheckResult CheckFile(const CheckInput& input, bool quiet, const CommandOutput& output) {
   const std::string name = ShownName(input);
   try {
     const document::FileStart start = ReadStart(input, output);
@@ -164,15 +148,28 @@ bool Written(const std::function<std::string(std::string_view)>& write, std::str
 
 int CheckInputs(const CommandLine& line, const CommandOutput& output) {
   int code = kExitReadWhole;
-  for (const CheckInput& input : line.inputs) {
-    const Checked checked = CheckInputOf(input, line.quiet, output);
+  const auto print = [&](const CheckResult& checked) {
     if (!Written(output.out, checked.report, output)) {
-      return kExitCannotRead;
+      return false;
     }
     if (!checked.error.empty()) {
       output.err(checked.error);
     }
     code = std::max(code, checked.code);
+    return true;
+  };
+  // Folders and packs together are one install, read after the arena files,
+  // which stand alone.
+  std::vector<text::FilePath> install;
+  for (const CheckInput& input : line.inputs) {
+    if (input.kind == InputKind::kFolderOrPack) {
+      install.push_back(input.path);
+    } else if (!print(CheckFile(input, line.quiet, output))) {
+      return kExitCannotRead;
+    }
+  }
+  if (!install.empty() && !print(CheckInstall(install, line.quiet))) {
+    return kExitCannotRead;
   }
   return code;
 }
@@ -257,6 +254,14 @@ int RunCommand(const CommandLine& line, const CommandOutput& output) {
 int RunCommandOnConsole(const CommandLine& line) {
   ConnectToStartingConsole();
   return RunCommand(line, {WriteStandardOutput, WriteStandardError, ReadStandardInputStart});
+}
+
+std::string Sentence(std::string_view message) {
+  std::string text(message);
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
+    text.push_back('.');
+  }
+  return text;
 }
 
 std::string ReportLine(std::string_view utf8) {

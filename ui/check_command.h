@@ -30,6 +30,7 @@ enum class StartAction {
 enum class InputKind {
   kFile,           // an arena file
   kStandardInput,  // "-": the bytes of an arena file on standard input
+  kFolderOrPack,   // a data folder or a pack: all of them together are one install
 };
 
 struct CheckInput {
@@ -68,6 +69,14 @@ inline constexpr int kExitLosesSomething = 1;  // --check: the game loses someth
 inline constexpr int kExitCannotRead =
     2;  // unreadable input, unwritable report or wrong command line
 
+// What checking one input, or one install, gives: its exit code, the report
+// for standard output and a message for standard error, both ready to print.
+struct CheckResult {
+  int code = kExitReadWhole;
+  std::string report;
+  std::string error;
+};
+
 // Runs a command that needs no window and returns the program's exit code.
 int RunCommand(const CommandLine& line, const CommandOutput& output);
 
@@ -78,5 +87,8 @@ int RunCommandOnConsole(const CommandLine& line);
 // escape) written out as \n, \x1b and so on, so that nothing read from a file
 // can start a line of its own or reach the terminal; ends with a line break.
 std::string ReportLine(std::string_view utf8);
+
+// The message ended with a period, as a sentence of the report.
+std::string Sentence(std::string_view message);
 
 }  // namespace ui

@@ -238,6 +238,26 @@ TEST_F(CheckCommandTest, ALargeFileIsJudgedByItsSize) {
   EXPECT_LE(stdinLimit_, 65536u);
 }
 
+// Folders and packs are read as one install after the arena files, through
+// the same report and exit codes.
+TEST_F(CheckCommandTest, AFolderIsCheckedAsAnInstall) {
+  fs::create_directories("base/scripts");
+  Write("base/scripts/maps.arena", "{\nmap a\nbots x;y\n}\n");
+  Write("whole.arena", "{\nmap a\n}\n");
+  const ui::CommandLine line = ui::ParseCommandLine(Arguments({"--check", "base", "whole.arena"}));
+  ASSERT_EQ(line.inputs.size(), 2u);
+  EXPECT_EQ(line.inputs[0].kind, ui::InputKind::kFolderOrPack);
+  EXPECT_EQ(line.inputs[1].kind, ui::InputKind::kFile);
+
+  EXPECT_EQ(Run({"--check", "--quiet", "base", "whole.arena"}), 1);
+  EXPECT_TRUE(LinesStartWith(out_, {"base/scripts/maps.arena:1: error: Map \"a\" cannot be played",
+                                    "base/scripts/maps.arena:1: warning: Map \"a\" has no picture",
+                                    "base/scripts/maps.arena:3: error: The game refuses"}))
+      << out_;
+  outFailure_ = "Broken pipe";
+  EXPECT_EQ(Run({"--check", "base"}), 2);
+}
+
 TEST_F(CheckCommandTest, HostileValuesCannotForgeALine) {
   Write("x.arena", "{\nmap \"a\nx.arena:9: error: fake\"\nlongname \"\x1b[31mred\x07\"\n}\n");
   Run({"--check", "x.arena"});
