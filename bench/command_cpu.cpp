@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
+
 namespace {
 
 constexpr double kTargetRatio = 2.0;
@@ -41,11 +43,6 @@ double CpuOf(const std::vector<const char*>& command) {
   }
   const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
   return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace
@@ -76,9 +73,9 @@ int main(int argc, char** argv) {
   ::unlink(file.c_str());
   ::rmdir(folder);
 
-  const double ratio = Median(ratios);
+  const double ratio = bench::Median(ratios);
   std::printf("--check on one small file, CPU per call (ms): %.2f, /bin/true %.2f\n",
-              Median(programMs), Median(floorMs));
+              bench::Median(programMs), bench::Median(floorMs));
   std::printf("ratio (median of %d pairs): %.2f, target <= %.1f: %s\n", pairs, ratio, kTargetRatio,
               ratio <= kTargetRatio ? "met" : "no");
   return 0;

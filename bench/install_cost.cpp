@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
+
 namespace {
 
 constexpr int kPacks = 300;
@@ -193,11 +195,6 @@ double Run(const std::vector<std::string>& command) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,14 +219,14 @@ int main(int argc, char** argv) {
     warmCheck.push_back(Run(check));
     warmList.push_back(Run(list));
   }
-  const double ratio = Median(warmCheck) / Median(warmList);
+  const double ratio = bench::Median(warmCheck) / bench::Median(warmList);
   std::printf("install of %d packs, %.1f GB, %d arena files (median of %d runs)\n", kPacks,
               static_cast<double>(kTotalBytes) / (1 << 30), kPacks, kRuns);
   std::printf("%-28s %10s %10s\n", "", "cold (ms)", "warm (ms)");
-  std::printf("%-28s %10.1f %10.1f\n", "trellisk --check FOLDER", Median(coldCheck) * 1e3,
-              Median(warmCheck) * 1e3);
-  std::printf("%-28s %10.1f %10.1f\n", "unzip -l FOLDER/*.pk3", Median(coldList) * 1e3,
-              Median(warmList) * 1e3);
+  std::printf("%-28s %10.1f %10.1f\n", "trellisk --check FOLDER", bench::Median(coldCheck) * 1e3,
+              bench::Median(warmCheck) * 1e3);
+  std::printf("%-28s %10.1f %10.1f\n", "unzip -l FOLDER/*.pk3", bench::Median(coldList) * 1e3,
+              bench::Median(warmList) * 1e3);
   std::printf("check / listing, warm: %.2f (target at most %.1f): %s\n", ratio, kTarget,
               ratio <= kTarget ? "met" : "no");
   return 0;
