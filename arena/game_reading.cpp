@@ -416,15 +416,34 @@ class InfoString {
     return outcome;
   }
 
-  // The game looks keys up ignoring case and takes the first that matches.
-  const Pair* Find(std::string_view key) const {
-    const auto found = std::find_if(pairs_.begin(), pairs_.end(),
-                                    [&](const Pair& p) { return EqualIgnoringCase(p.key, key); });
-    return found == pairs_.end() ? nullptr : &*found;
-  }
-  std::string_view ValueOf(std::string_view key) const {
-    const Pair* pair = Find(key);
-    return pair == nullptr ? std::string_view() : pair->value;
+  // The values the game looks up, in one pass: for each key, the value of
+  // the first pair whose key matches it ignoring case, or empty.
+  struct Looked {
+    std::string_view map, longname, type, bots, fraglimit;
+  };
+  Looked LookUp() const {
+    Looked found;
+    for (const Pair& pair : pairs_) {
+      std::string_view* slot = nullptr;
+      const std::string_view key = pair.key;
+      // By length first: most keys are compared with one name at most.
+      if (key.size() == 3 && EqualIgnoringCase(key, "map")) {
+        slot = &found.map;
+      } else if (key.size() == 8 && EqualIgnoringCase(key, "longname")) {
+        slot = &found.longname;
+      } else if (key.size() == 4) {
+        slot = EqualIgnoringCase(key, "type")   ? &found.type
+               : EqualIgnoringCase(key, "bots") ? &found.bots
+                                                : nullptr;
+      } else if (key.size() == 9 && EqualIgnoringCase(key, "fraglimit")) {
+        slot = &found.fraglimit;
+      }
+      // A value is never a null view: it points into the bytes or is "<NULL>".
+      if (slot != nullptr && slot->data() == nullptr) {
+        *slot = pair.value;
+      }
+    }
+    return found;
   }
 
  private:
@@ -437,6 +456,16 @@ class Reader {
   Reader(std::string_view text, bool listsMaps, GameReading& reading)
       : text_(text), tokens_(text), listsMaps_(listsMaps), reading_(reading) {
     tokens_.NoteHighWordsIn(&highWords_);
+    if (listsMaps_) {
+      // At most one map for each "{" the bytes hold; a file the game lists
+      // is small.
+      std::size_t braces = 0;
+      for (std::size_t at = text.find('{'); at != std::string_view::npos;
+           at = text.find('{', at + 1)) {
+        ++braces;
+      }
+      reading_.maps.reserve(braces);
+    }
   }
 
   void ReadEntries() {
@@ -576,7 +605,8 @@ class Reader {
       SetPair(key, ReadValue(key));
       quiet_ = false;
     }
-    const std::string_view map = info_.ValueOf("map");
+    const InfoString::Looked looked = info_.LookUp();
+    const std::string_view map = looked.map;
     if (map.empty()) {
       problems_.AddAt(mark, openLine, Say::kEntryWithoutMap, {});
       return;
@@ -589,10 +619,9 @@ class Reader {
       problems_.AddAt(mark, openLine, Say::kMapListedTwice, facts);
     }
     if (listsMaps_) {
-      reading_.maps.push_back({openLine, std::string(map), std::string(info_.ValueOf("longname")),
-                               std::string(info_.ValueOf("type")),
-                               std::string(info_.ValueOf("bots")),
-                               std::string(info_.ValueOf("fraglimit"))});
+      reading_.maps.push_back({openLine, std::string(map), std::string(looked.longname),
+                               std::string(looked.type), std::string(looked.bots),
+                               std::string(looked.fraglimit)});
     }
   }
 
