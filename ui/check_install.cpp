@@ -40,6 +40,9 @@ int CheckInstall(const std::vector<text::FilePath>& paths, const CommandOutput& 
     return kExitCannotRead;
   }
   std::string report;
+  if (install.files.empty()) {
+    report += "trellisk: the game finds no arena file in these folders and packs\n";
+  }
   for (const arena::ArenaFile& file : install.files) {
     report += file.shown + ": " + FateLine(file) + "\n";
   }
