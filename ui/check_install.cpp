@@ -47,6 +47,9 @@ CheckResult CheckInstall(const std::vector<text::FilePath>& paths, bool quiet) {
     return {kExitCannotRead, {}, ReportLine("trellisk: error: " + Sentence(error.what()))};
   }
   std::string report;
+  if (install.files.empty()) {
+    report += ReportLine("trellisk: the game finds no arena file in these folders and packs");
+  }
   if (!quiet) {
     for (const arena::ArenaFile& file : install.files) {
       report += ReportLine(file.shown + ": " + FateLine(file));
