@@ -565,12 +565,13 @@ class Reader {
     QuietUntilLineEnd(word.start);
   }
 
-  // The keys that start from `from` to the end of the game's line are the
-  // game's reading of a mistake already reported: their own problems would
-  // only repeat it.
+  // The keys that start from `from` to the end of the line are the game's
+  // reading of a mistake already reported: their own problems would only
+  // repeat it. The line ends where the person sees it end: in a file of CR
+  // alone the game's line is the whole rest of the file.
   void QuietUntilLineEnd(std::size_t from) {
     quietFrom_ = from;
-    quietTo_ = std::min(text_.find('\n', from), text_.size());
+    quietTo_ = std::min(text_.find_first_of("\r\n", from), text_.size());
   }
   bool InQuiet(const Token& token) const {
     return token.start >= quietFrom_ && token.start < quietTo_;
