@@ -258,8 +258,8 @@ TEST_F(WindowTest, FailedSaveReportsTheErrorAndKeepsEverything) {
 struct CloseCase {
   const char* name;
   bool modified = false;
-  std::vector<TModalResult> answers;
-  std::vector<std::optional<std::string>> saveAnswers;  // relative to the test folder
+  std::vector<TModalResult> answers = {};
+  std::vector<std::optional<std::string>> saveAnswers = {};  // relative to the test folder
   bool closes = false;
   bool questionAsked = false;
   bool fileWritten = false;
