@@ -282,9 +282,7 @@ void TForm1::ReadMe1Click(TObject*) {
 }
 
 void TForm1::GoToWebsite1Click(TObject*) {
-  if (!Desktop().ShellOpen(std::string(ui::WebsiteAddress), this)) {
-    throw std::runtime_error("The desktop could not open " + std::string(ui::WebsiteAddress));
-  }
+  ui::OpenWebsite(this);
 }
 
 void TForm1::About1Click(TObject*) {
