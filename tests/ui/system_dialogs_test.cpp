@@ -187,7 +187,6 @@ TEST_F(SystemDialogs, TheCloseQuestionBelongsToTheWindowAndEscapeGivesItTheKeybo
 
   EXPECT_EQ(sight.owner, form_);
   EXPECT_FALSE(sight.ownerEnabled);
-  EXPECT_EQ(types, L"Arena files (*.arena)");
   // Centred on the work area, to the pixel an odd difference leaves.
   EXPECT_LE(std::abs((sight.frame.left + sight.frame.right) - (sight.work.left + sight.work.right)),
             1);
@@ -242,6 +241,7 @@ TEST_F(SystemDialogs, TheSaveDialogBelongsToTheWindowAndOpensInDocumentsWhereNot
 
   EXPECT_EQ(sight.owner, form_);
   EXPECT_FALSE(sight.ownerEnabled);
+  EXPECT_EQ(types, L"Arena files (*.arena)");
   // Over the main window, not at the corner of the screen.
   const POINT middle{(sight.frame.left + sight.frame.right) / 2,
                      (sight.frame.top + sight.frame.bottom) / 2};
