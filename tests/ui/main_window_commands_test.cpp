@@ -224,7 +224,8 @@ TEST_F(WindowTest, ReadMeWithoutTheFileSaysSoInABox) {
   std::filesystem::create_directories(Path("bare"));
   desktop.saveAnswers.push_back(Path("bare/x"));
   Form1->Save1->Click();
-  Form1->ReadMe1->Click();
+  // As a chosen menu item runs: an error goes to the box.
+  vcl::RunHandler([] { Form1->ReadMe1->Click(); }, Form1->ReadMe1);
   ASSERT_EQ(desktop.messages.size(), 1u);
   EXPECT_EQ(desktop.messages[0].type, TMsgDlgType::mtError);
   EXPECT_EQ(desktop.messages[0].owner, Form1);
