@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "document/arena_document.h"
+#include "tests/support/text_document.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(LineBreakWriter, EveryPairBecomesTheBreakHoweverThePiecesFall) {
 }
 
 TEST(ArenaDocument, SavedBytesCarryTheDocumentsBreakIntoAppendedEntries) {
-  document::TextDocument doc("{\r\nmap a\r\n}\r\n");
+  testing_support::TextDocument doc("{\r\nmap a\r\n}\r\n");
   EXPECT_EQ(doc.SavedBytes(), "{\r\nmap a\r\n}\r\n");
   doc.SetLineBreaks({LineBreak::Lf, false});
   doc.AppendLine("{");

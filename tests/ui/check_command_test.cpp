@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -141,6 +142,9 @@ class CheckCommandTest : public testing::Test {
                            },
                            [this](std::size_t limit) {
                              stdinLimit_ = limit;
+                             if (stdinOutOfMemory_) {
+                               throw std::bad_alloc();
+                             }
                              return document::FileStart{stdin_.substr(0, limit), stdin_.size()};
                            }});
   }
@@ -150,6 +154,7 @@ class CheckCommandTest : public testing::Test {
   std::string outFailure_;  // what the standard output's writer answers
   std::string stdin_;
   std::size_t stdinLimit_ = 0;
+  bool stdinOutOfMemory_ = false;
 };
 
 // Whether the report has as many lines as starts, each beginning with its
@@ -206,6 +211,16 @@ TEST_F(CheckCommandTest, ReportsEachFileAndExitsWithTheWorstOutcome) {
       << err_;
   EXPECT_EQ(err_.substr(err_.size() - 2), ".\n");
   EXPECT_NE(out_.find("loses.arena:3:"), std::string::npos);
+}
+
+// Running out of memory on one input is that input's failure; the next one
+// is still checked.
+TEST_F(CheckCommandTest, AnAllocationFailureGoesOnToTheNextFile) {
+  Write("loses.arena", "{\nmap a\nbots x;y\n}\n");
+  stdinOutOfMemory_ = true;
+  EXPECT_EQ(Run({"--check", "--quiet", "-", "loses.arena"}), 2);
+  EXPECT_EQ(err_, "-: error: There is not enough memory to check this file.\n");
+  EXPECT_TRUE(LinesStartWith(out_, {"loses.arena:3: error: "})) << out_;
 }
 
 TEST_F(CheckCommandTest, StandardInputIsReadAsAFile) {
