@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/arena_document.h"
 #include "tests/support/text_document.h"
@@ -66,7 +67,7 @@ TEST(ArenaDocument, SavedBytesCarryTheDocumentsBreakIntoAppendedEntries) {
   testing_support::TextDocument doc("{\r\nmap a\r\n}\r\n");
   EXPECT_EQ(doc.SavedBytes(), "{\r\nmap a\r\n}\r\n");
   doc.SetLineBreaks({LineBreak::Lf, false});
-  doc.AppendLine("{");
+  doc.AppendLines(std::vector<std::string>{"{"});
   EXPECT_EQ(doc.SavedBytes(), "{\nmap a\n}\n{\n");
   doc.SetLineBreaks({LineBreak::Cr, true});
   std::string read;

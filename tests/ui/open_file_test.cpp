@@ -121,7 +121,7 @@ TEST_F(OpenFileTest, LineBreaksComeInAsCrLfAndGoOutAsTheFileHadThem) {
     Form1->Save1->Click();
     EXPECT_EQ(ReadFile(Path("in.arena")), c.resaved);
 
-    Form1->Document().AppendLine("{");
+    Form1->Document().AppendLines(std::vector<std::string>{"{"});
     desktop.saveAnswers.push_back(Path("out"));
     desktop.messageAnswers.push_back(TModalResult::mrYes);  // the second time round
     Form1->Save1->Click();
@@ -138,7 +138,7 @@ TEST_F(OpenFileTest, LineBreaksComeInAsCrLfAndGoOutAsTheFileHadThem) {
 
   // New starts again with CR LF.
   Form1->New1->Click();
-  Form1->Document().AppendLine("{");
+  Form1->Document().AppendLines(std::vector<std::string>{"{"});
   desktop.saveAnswers.push_back(Path("new"));
   Form1->Save1->Click();
   EXPECT_EQ(ReadFile(Path("new.arena")), "{\r\n");
