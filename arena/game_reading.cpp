@@ -520,18 +520,21 @@ bool LosesSomething(ProblemKind kind) {
 }
 
 GameReading ReadAsGame(std::string_view bytes) {
+  return ReadHeadAsGame(bytes, bytes.size());
+}
+
+GameReading ReadHeadAsGame(std::string_view bytes, std::size_t size) {
   GameReading reading;
-  reading.size = bytes.size();
-  const bool tooLarge = bytes.size() > kLargestFile;
+  reading.size = size;
+  const bool tooLarge = size > kLargestFile;
   const std::size_t nul = bytes.find('\0');
   const std::string_view text = bytes.substr(0, nul);
 
   Reader reader(text, !tooLarge, reading);
   if (tooLarge) {
     reader.problems().Add(1, ProblemKind::kFileTooLarge, [&] {
-      return std::string("The file is " + Bytes(bytes.size()) +
-                         ": the game refuses any file over " + Bytes(kLargestFile) +
-                         " and lists none of its maps");
+      return std::string("The file is " + Bytes(size) + ": the game refuses any file over " +
+                         Bytes(kLargestFile) + " and lists none of its maps");
     });
   }
   reader.ReadEntries();
@@ -543,6 +546,15 @@ GameReading ReadAsGame(std::string_view bytes) {
     });
   }
   reader.FinishInto(reading);
+  if (bytes.size() < size && nul == std::string_view::npos) {
+    // What the cut alone makes of the last line, and of an entry or a
+    // quote still open there, is no problem of the file's.
+    const int lastLine = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    std::erase_if(reading.problems, [&](const ReadingProblem& problem) {
+      return problem.line >= lastLine || problem.kind == ProblemKind::kEntryNotClosed ||
+             problem.kind == ProblemKind::kQuoteNotClosed;
+    });
+  }
   return reading;
 }
 

@@ -1,11 +1,11 @@
 #include "ui/check_window.h"
 
+#include <algorithm>
 #include <string>
 
 #include "arena/game_reading.h"
 #include "resources/app_icon.h"
 #include "ui/form_building.h"
-#include "ui/main_window.h"
 
 using namespace vcl;
 using ui::Handler;
@@ -14,15 +14,23 @@ using ui::Place;
 
 TForm3* Form3 = nullptr;
 
+namespace {
+
+std::string LinePrefix(int line) {
+  return "Line " + std::to_string(line) + ": ";
+}
+
+}  // namespace
+
 // Nothing here reads the document or makes a window: a window that is never
 // shown costs start-up only these few objects.
 TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {
   Name = "Form3";
   SetCaption("Check");
   SetClientSize(440, 240);
-  SetPlacement(TPosition::poBesideMainForm);
+  SetPlacement(TPosition::poNearMainForm);
   SetBorderIcons({.biMinimize = false});
-  SetStayOnTop(true);
+  SetClosesOnEscape(true);
   SetFont(ui::kWindowFont);
   SetIconPng(resources::AppIconPng());
 
@@ -40,6 +48,10 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {
   Button1->SetTabOrder(1);
   SetActiveControl(ListBox1);
   OnShow = Handler(this, &TForm3::FormShow);
+  OnDropFiles = [this](TObject* sender, const std::vector<text::FilePath>& files) {
+    FormDropFiles(sender, files);
+  };
+  SetAcceptFiles(true);
 }
 
 // The main window outlives it at the end of the program and may still
@@ -60,6 +72,13 @@ void TForm3::DocumentChanged() {
   }
 }
 
+void TForm3::DocumentSaved() {
+  CheckDocument();
+  if (!readWhole_ && !Visible()) {
+    ShowInactive();
+  }
+}
+
 void TForm3::Timer1Timer(TObject*) {
   if (Visible()) {
     CheckDocument();
@@ -68,12 +87,32 @@ void TForm3::Timer1Timer(TObject*) {
 
 void TForm3::CheckDocument() {
   Timer1->Stop();
-  const arena::GameReading reading = arena::ReadAsGame(Form1->Document().Text());
+  if (document_ == nullptr) {
+    return;
+  }
+  // The game refuses a file over its limit whatever it holds: past it the
+  // size is the verdict, and only the part that would fit is read for the
+  // problems it shows, so a check costs the same at any size.
+  const std::size_t size = document_->Size();
+  document_->ReadHead(std::min(size, arena::kLargestFile), head_);
+  const arena::GameReading reading = arena::ReadHeadAsGame(head_, size);
+  readWhole_ = reading.ReadWhole();
+
   std::vector<std::string> items{arena::ReadingSummary(reading)};
   itemLines_.assign(1, 0);
   for (const arena::ReadingProblem& problem : reading.problems) {
-    items.push_back("Line " + std::to_string(problem.line) + ": " + problem.message);
+    items.push_back(LinePrefix(problem.line) + problem.message);
     itemLines_.push_back(problem.line);
+  }
+  // What the game lists, as the command line's check shows it, so that
+  // where to split a pack is read off the list.
+  for (const arena::ListedMap& map : reading.maps) {
+    std::string item = LinePrefix(map.line) + "map \"" + map.map + "\"";
+    if (!map.longname.empty()) {
+      item += ", longname \"" + map.longname + "\"";
+    }
+    items.push_back(std::move(item));
+    itemLines_.push_back(map.line);
   }
   // The same place in the list after a check while typing, where it still exists.
   const int selected = ListBox1->ItemIndex();
@@ -85,14 +124,19 @@ void TForm3::CheckDocument() {
 
 void TForm3::ListBox1ItemChosen(TObject*) {
   const int index = ListBox1->ItemIndex();
-  if (index <= 0 || index >= int(itemLines_.size())) {
+  if (document_ == nullptr || index < 0 || index >= int(itemLines_.size()) ||
+      itemLines_[std::size_t(index)] <= 0) {
     return;  // the summary has no line of its own
   }
-  Form1->Memo1->SetCaretLine(itemLines_[std::size_t(index)] - 1);
-  Form1->Memo1->SetFocus();
-  Form1->Show();
+  document_->GoToLine(itemLines_[std::size_t(index)] - 1);
 }
 
 void TForm3::Button1Click(TObject*) {
   Hide();
+}
+
+void TForm3::FormDropFiles(TObject*, const std::vector<text::FilePath>& Files) {
+  if (document_ != nullptr) {
+    document_->OpenFile(Files.front());
+  }
 }

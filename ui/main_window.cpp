@@ -7,7 +7,6 @@
 #include "document/save.h"
 #include "resources/app_icon.h"
 #include "ui/about_box.h"
-#include "ui/check_window.h"
 #include "ui/form_building.h"
 #include "ui/settings.h"
 
@@ -247,6 +246,9 @@ void TForm1::Save1Click(TObject*) {
     return;
   }
   document::SaveDocument(Document(), SaveDialog1->FileName());
+  if (OnDocumentSaved) {
+    OnDocumentSaved(this);
+  }
 }
 
 void TForm1::Exporttotxt1Click(TObject*) {
@@ -273,7 +275,15 @@ void TForm1::About1Click(TObject*) {
 }
 
 void TForm1::CheckDocument1Click(TObject*) {
-  Form3->Show();
+  if (OnCheckDocument) {
+    OnCheckDocument(this);
+  }
+}
+
+void TForm1::GoToLine(int line) {
+  Memo1->SetCaretLine(line);
+  Memo1->SetFocus();
+  Show();
 }
 
 void TForm1::Button2Click(TObject*) {
@@ -322,8 +332,8 @@ void TForm1::CheckBox37Click(TObject*) {
 
 void TForm1::Memo1Change(TObject*) {
   Memo1->SetModified(true);
-  if (Form3 != nullptr) {
-    Form3->DocumentChanged();
+  if (OnDocumentChanged) {
+    OnDocumentChanged(this);
   }
 }
 

@@ -81,6 +81,16 @@ class TForm1 : public vcl::TForm {
   // that cannot be read or held throws, and the document stays as it was.
   void OpenFile(const text::FilePath& path);
 
+  // Shows the window with the caret at the start of a line of the
+  // document (0 the first) and the keyboard in the document.
+  void GoToLine(int line);
+  // The person asked to see the check of the document.
+  vcl::TNotifyEvent OnCheckDocument;
+  // The document's text changed, by the person or by a command.
+  vcl::TNotifyEvent OnDocumentChanged;
+  // The document was written to its file.
+  vcl::TNotifyEvent OnDocumentSaved;
+
   // CheckBox<number>, 1 to 37.
   vcl::TCheckBox* CheckBox(int number) const;
   // The document held by Memo1.

@@ -1,11 +1,53 @@
 #include "ui/startup.h"
 
+#include <memory>
+
 #include "ui/about_box.h"
 #include "ui/check_window.h"
 #include "ui/main_window.h"
 #include "ui/settings.h"
 
 namespace ui {
+namespace {
+
+// The main window's document as the Check window reads it.
+class MainWindowDocument final : public CheckedDocument {
+ public:
+  explicit MainWindowDocument(TForm1& main) : main_(main) {}
+  std::size_t Size() const override { return main_.Memo1->Length(); }
+  void ReadHead(std::size_t count, std::string& into) const override {
+    main_.Memo1->ReadHead(count, into);
+  }
+  void GoToLine(int line) override { main_.GoToLine(line); }
+  void OpenFile(const text::FilePath& file) override { main_.OpenFile(file); }
+
+ private:
+  TForm1& main_;
+};
+
+}  // namespace
+
+void ConnectWindows() {
+  Form3->SetDocument(std::make_unique<MainWindowDocument>(*Form1));
+  Form3->SetOwnerForm(Form1);
+  // Through the globals: the Check window may go before the main window at
+  // the end, which then has no one to tell.
+  Form1->OnCheckDocument = [](vcl::TObject*) {
+    if (Form3 != nullptr) {
+      Form3->Show();
+    }
+  };
+  Form1->OnDocumentChanged = [](vcl::TObject*) {
+    if (Form3 != nullptr) {
+      Form3->DocumentChanged();
+    }
+  };
+  Form1->OnDocumentSaved = [](vcl::TObject*) {
+    if (Form3 != nullptr) {
+      Form3->DocumentSaved();
+    }
+  };
+}
 
 void StartUp(vcl::TApplication& application) {
   application.Initialize();
@@ -13,6 +55,7 @@ void StartUp(vcl::TApplication& application) {
   application.CreateForm(Form1);
   application.CreateForm(Form2);
   application.CreateForm(Form3);
+  ConnectWindows();
 }
 
 void OpenAtStart(const text::FilePath& file) {

@@ -10,6 +10,10 @@ namespace ui {
 
 void StartUp(vcl::TApplication& application);
 
+// Gives the Check window the main window's document to follow, and the main
+// window its Check window; both made, neither knows the other.
+void ConnectWindows();
+
 // Shows the main window, then opens the file in it. A file that cannot be
 // opened is reported in the error box over the window, which stays empty.
 void OpenAtStart(const text::FilePath& file);

@@ -166,6 +166,12 @@ class Memo : public Control {
   // The whole text in order, in pieces of bounded size, so a large document
   // can be written out without a second whole copy.
   virtual void ReadText(const std::function<void(std::string_view)>& sink) const = 0;
+  // How many bytes ReadText gives, known without reading the text: a
+  // check that needs only the size costs nothing at any size.
+  virtual std::size_t Length() const = 0;
+  // The first `count` bytes ReadText gives (all of them when fewer), into
+  // `into`, whose storage is reused; costs what those bytes cost.
+  virtual void ReadHead(std::size_t count, std::string& into) const = 0;
   // A text of at least kSetTextInPieces bytes may be taken in a piece at a
   // time, the event loop running between pieces so the window goes on
   // painting and its timers run; the person's input waits until the text is
@@ -276,6 +282,9 @@ class MenuBar {
 struct FormStyle {
   bool minimizeButton = true;
   bool stayOnTop = false;
+  // Escape asks to close the window, as its close button does
+  // (PeerCloseRequested), whichever of its controls has the keyboard.
+  bool closesOnEscape = false;
 };
 
 // A top-level window: title bar, a menu bar when it has one, and a client
@@ -307,9 +316,17 @@ class Form : public Captioned {
   // Whether files dragged from the desktop may be dropped on the window;
   // none may until this is set.
   virtual void SetAcceptFiles(bool accept) = 0;
+  // An owned window (owner not nullptr) is a tool window of its owner: it
+  // stays above it, has no task bar button of its own and is minimised with
+  // it. nullptr makes it a window of its own again; a backend lets go of
+  // the owner before the owner goes.
+  virtual void SetOwner(Form* owner) = 0;
   // Shows the window; one that is minimised or behind others is restored,
   // raised and activated.
   virtual void Show() = 0;
+  // Shows the window above the others of the program without activating
+  // it: the active window keeps the keyboard.
+  virtual void ShowInactive() = 0;
   virtual void Hide() = 0;
 };
 

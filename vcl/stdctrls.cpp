@@ -76,8 +76,9 @@ void TButton::PeerClicked() {
 
 TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner, peer::MakeListBox()) {}
 
+// Choosing an item is a command: none while a dialog of ours is up.
 void TListBox::PeerItemChosen() {
-  RunHandler([this] { Fire(OnItemChosen, this); });
+  RunCommand(*this, [this] { Fire(OnItemChosen, this); });
 }
 
 }  // namespace vcl

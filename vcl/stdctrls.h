@@ -51,6 +51,10 @@ class TMemo : public TWinControl {
   void ReadText(const std::function<void(std::string_view)>& sink) const {
     PeerAs<peer::Memo>().ReadText(sink);
   }
+  std::size_t Length() const { return PeerAs<peer::Memo>().Length(); }
+  void ReadHead(std::size_t count, std::string& into) const {
+    PeerAs<peer::Memo>().ReadHead(count, into);
+  }
   // A large text may keep the window painting while it goes in; the window
   // runs no command meanwhile, as while a dialog of ours is up.
   void SetText(std::string_view text);

@@ -1,6 +1,7 @@
 // The input driver of the tests on the Qt backend: real Qt events sent to
 // the real widgets, and the real clipboard, on the offscreen platform.
 
+#include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
@@ -14,6 +15,9 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "tests/support/input_driver.h"
 #include "vcl/keyboard_layout.h"
@@ -71,7 +75,17 @@ Qt::Key ToQ(Key key) {
 }  // namespace
 
 void PrepareBackend() {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The screen the Win32 tests run on, 1280x1024 at 96 dpi, rather than the
+  // platform's 800x600, so that where a window opens is tested alike on
+  // both. Written whole under a name of this process's, then put in place.
+  namespace fs = std::filesystem;
+  const fs::path screens = fs::temp_directory_path() / "trellisk-test-screen.json";
+  const fs::path written = screens.string() + "." + std::to_string(getpid());
+  std::ofstream(written) << R"({"screens": [{"name": "test", "x": 0, "y": 0, )"
+                         << R"("width": 1280, "height": 1024, "logicalDpi": 96}]})";
+  std::error_code ignored;
+  fs::rename(written, screens, ignored);
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens.string()).c_str(), 0);
   // Without a session bus Qt would try to start one and fail slowly.
   setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 0);
 }

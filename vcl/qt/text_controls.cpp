@@ -129,6 +129,26 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
   void ReadText(const std::function<void(std::string_view)>& sink) const override {
     ToDocumentBytes(Q()->document()->toRawText(), sink);
   }
+  // Each line break is one unit in the toolkit and two bytes in the text;
+  // the count leaves out the ending unit every document has.
+  std::size_t Length() const override {
+    const QTextDocument* doc = Q()->document();
+    return std::size_t(doc->characterCount() - 1 + doc->blockCount() - 1);
+  }
+  // Line by line from the start, so a large document costs what the head costs.
+  void ReadHead(std::size_t count, std::string& into) const override {
+    QString head;
+    for (QTextBlock block = Q()->document()->begin();
+         block.isValid() && std::size_t(head.size()) < count; block = block.next()) {
+      if (block != Q()->document()->begin()) {
+        head += QChar::ParagraphSeparator;
+      }
+      head += block.text();
+    }
+    into.clear();
+    ToDocumentBytes(head, [&](std::string_view piece) { into += piece; });
+    into.resize(std::min(into.size(), count));
+  }
   void SetText(std::string_view text) override {
     if (text.size() < kSetTextInPieces) {
       Q()->setPlainText(FromDocumentBytes(text));

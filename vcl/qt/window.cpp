@@ -25,6 +25,7 @@ namespace {
 class Window final : public QMainWindow {
  public:
   std::function<bool()> closeRequested;
+  bool closesOnEscape = false;
   QWidget* client = new QWidget(this);
 
   Window() {
@@ -37,6 +38,12 @@ class Window final : public QMainWindow {
   // layout without Latin letters the toolkit's own shortcuts miss, so the
   // menu whose access letter is the key's US letter is opened here.
   void keyPressEvent(QKeyEvent* event) override {
+    if (closesOnEscape && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+      if (closeRequested) {
+        closeRequested();
+      }
+      return;
+    }
     if (!OpenMenuOfLetter(*event)) {
       QMainWindow::keyPressEvent(event);
     }
@@ -119,11 +126,20 @@ class QtForm final : public QtControl<peer::Form, Window> {
     return {area.x(), area.y(), area.width(), area.height()};
   }
   void SetStyle(const peer::FormStyle& style) override {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    flags.setFlag(Qt::WindowMinimizeButtonHint, style.minimizeButton);
-    flags.setFlag(Qt::WindowStaysOnTopHint, style.stayOnTop);
-    Q()->setWindowFlags(flags);
+    style_ = style;
+    Q()->closesOnEscape = style.closesOnEscape;
+    ApplyFlags();
+  }
+  // The toolkit keeps a tool window with a parent above that parent (the
+  // window manager is told whose it is) and leaves it off the task bar.
+  void SetOwner(peer::Form* owner) override {
+    QWidget* parent = owner != nullptr ? WidgetOf(owner) : nullptr;
+    const bool shown = Q()->isVisible();
+    Q()->setParent(parent, Q()->windowFlags());
+    ApplyFlags();
+    if (shown) {
+      Q()->show();
+    }
   }
   void SetIconPng(std::span<const unsigned char> png) override {
     Q()->setWindowIcon(QIcon(PixmapFromPng(png)));
@@ -148,6 +164,34 @@ class QtForm final : public QtControl<peer::Form, Window> {
     AcceptFileDrops(*Q(), accept, [this](const auto& files) { Events().PeerFilesDropped(files); });
   }
   void Show() override {
+    PlaceBeforeShowing();
+    // A minimised window still counts as shown; the person gets it back in
+    // front, with the keyboard, whatever state it was left in.
+    Q()->setWindowState(Q()->windowState() & ~Qt::WindowMinimized);
+    Q()->show();
+    Q()->raise();
+    Q()->activateWindow();
+  }
+  void ShowInactive() override {
+    Q()->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    PlaceBeforeShowing();
+    Q()->setWindowState(Q()->windowState() & ~Qt::WindowMinimized);
+    Q()->show();
+    Q()->raise();
+    Q()->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  }
+  void Hide() override { Q()->hide(); }
+
+ private:
+  void ApplyFlags() {
+    Qt::WindowFlags flags = (Q()->parentWidget() != nullptr ? Qt::Tool : Qt::Window) |
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    flags.setFlag(Qt::WindowMinimizeButtonHint, style_.minimizeButton);
+    flags.setFlag(Qt::WindowStaysOnTopHint, style_.stayOnTop);
+    Q()->setWindowFlags(flags);
+  }
+  void PlaceBeforeShowing() {
     if (placePending_ && !Q()->isVisible()) {
       placePending_ = false;
       // Before its first showing the toolkit would take the position for
@@ -157,16 +201,8 @@ class QtForm final : public QtControl<peer::Form, Window> {
       const QMargins margins = Margins();
       Q()->setGeometry(QRect(framePosition_ + QPoint(margins.left(), margins.top()), Q()->size()));
     }
-    // A minimised window still counts as shown; the person gets it back in
-    // front, with the keyboard, whatever state it was left in.
-    Q()->setWindowState(Q()->windowState() & ~Qt::WindowMinimized);
-    Q()->show();
-    Q()->raise();
-    Q()->activateWindow();
   }
-  void Hide() override { Q()->hide(); }
 
- private:
   // The frame around the client area (menu bar excluded): as drawn when the
   // window is on the screen, else as the window manager says it will be,
   // else as it is around another of our windows, else none.
@@ -198,6 +234,7 @@ class QtForm final : public QtControl<peer::Form, Window> {
             frame.right() - client.right(), frame.bottom() - client.bottom()};
   }
 
+  peer::FormStyle style_;
   QPoint framePosition_;
   bool placePending_ = false;
   mutable bool asked_ = false;

@@ -55,7 +55,8 @@ DWORD Win32Form::StyleBits() const {
 }
 
 DWORD Win32Form::ExStyleBits() const {
-  return WS_EX_CONTROLPARENT | (style_.stayOnTop ? WS_EX_TOPMOST : 0);
+  return WS_EX_CONTROLPARENT | (style_.stayOnTop ? WS_EX_TOPMOST : 0) |
+         (owner_ != nullptr ? WS_EX_TOOLWINDOW : 0);
 }
 
 void Win32Form::SetCaption(std::string_view caption) {
@@ -182,6 +183,9 @@ void Win32Form::SetStyle(const peer::FormStyle& style) {
 void Win32Form::ApplyStyle() {
   const LONG_PTR kept = GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE;
   SetWindowLongPtrW(hwnd_, GWL_STYLE, LONG_PTR(StyleBits()) | kept);
+  SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, LONG_PTR(ExStyleBits()));
+  // The system keeps an owned window above its owner and minimises it along.
+  SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
   SetWindowPos(hwnd_, style_.stayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
@@ -254,13 +258,7 @@ void Win32Form::Show() {
   // The first window the program shows follows the show state it was started
   // with; later ones show normally.
   static bool firstShow = true;
-  Settle();
-  Realize();
-  // A control that asked for the focus before it had a window has one now.
-  if (pendingFocus_ != nullptr && Holds(pendingFocus_)) {
-    focus_ = pendingFocus_->Hwnd();
-  }
-  pendingFocus_ = nullptr;
+  PrepareToShow();
   if (IsIconic(hwnd_)) {
     ShowWindow(hwnd_, SW_RESTORE);
   } else {
@@ -275,6 +273,30 @@ void Win32Form::Show() {
       RestoreFocus();
     }
   }
+}
+
+void Win32Form::SetOwner(peer::Form* owner) {
+  owner_ = owner != nullptr ? static_cast<Win32Form*>(owner)->hwnd_ : nullptr;
+  if (settled_) {
+    ApplyStyle();
+    ApplyBounds();
+  }
+}
+
+void Win32Form::PrepareToShow() {
+  Settle();
+  Realize();
+  // A control that asked for the focus before it had a window has one now.
+  if (pendingFocus_ != nullptr && Holds(pendingFocus_)) {
+    focus_ = pendingFocus_->Hwnd();
+  }
+  pendingFocus_ = nullptr;
+}
+
+void Win32Form::ShowInactive() {
+  PrepareToShow();
+  ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_SHOWNOACTIVATE : SW_SHOWNA);
+  SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Win32Form::Hide() {
@@ -419,6 +441,16 @@ bool Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
       result = 0;
       return true;
     }
+    case WM_COMMAND:
+      // Escape, as the dialog manager reports it.
+      if (LOWORD(wParam) == IDCANCEL && lParam == 0 && style_.closesOnEscape) {
+        if (HasEvents()) {
+          Events().PeerCloseRequested();
+        }
+        result = 0;
+        return true;
+      }
+      return false;
     case DM_GETDEFID:
       // Enter clicks the focused push button; there is no default button.
       if (const HWND button = FocusedButton()) {

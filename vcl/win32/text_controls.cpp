@@ -168,7 +168,7 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
                          WS_HSCROLL | WS_VSCROLL) {}
 
   void ReadText(const std::function<void(std::string_view)>& sink) const override {
-    const std::size_t length = std::size_t(Length());
+    const std::size_t length = std::size_t(Units());
     if (length == 0) {
       return;
     }
@@ -181,6 +181,26 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
       return;
     }
     NarrowInPieces(WindowText(), sink);
+  }
+
+  // The EDIT holds each line break as the two units CR LF, as the text has them.
+  std::size_t Length() const override { return std::size_t(Units()); }
+  void ReadHead(std::size_t count, std::string& into) const override {
+    into.clear();
+    const std::size_t length = std::min(count, std::size_t(Units()));
+    if (length == 0) {
+      return;
+    }
+    const auto buffer = reinterpret_cast<HLOCAL>(SendMessageW(hwnd_, EM_GETHANDLE, 0, 0));
+    const auto append = [&](std::string_view piece) { into += piece; };
+    if (const auto* units =
+            buffer != nullptr ? static_cast<const wchar_t*>(LocalLock(buffer)) : nullptr) {
+      NarrowInPieces(std::wstring_view(units, length), append);
+      LocalUnlock(buffer);
+    } else {
+      NarrowInPieces(std::wstring_view(WindowText()).substr(0, length), append);
+    }
+    into.resize(std::min(into.size(), count));
   }
 
   // A multi-line EDIT reports no change for WM_SETTEXT; the person's edits
@@ -220,12 +240,12 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
     Changed();
   }
 
-  bool Empty() const override { return Length() == 0; }
+  bool Empty() const override { return Units() == 0; }
 
   // The last two units, read in the control's own buffer: asking the control
   // for its lines would walk all of them.
   bool EndsWithLineBreak() const override {
-    const std::size_t length = std::size_t(Length());
+    const std::size_t length = std::size_t(Units());
     if (hwnd_ == nullptr || length < 2) {
       return false;
     }
@@ -288,7 +308,7 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
 
  private:
   // A memo without a window yet holds nothing.
-  int Length() const { return hwnd_ != nullptr ? GetWindowTextLengthW(hwnd_) : 0; }
+  int Units() const { return hwnd_ != nullptr ? GetWindowTextLengthW(hwnd_) : 0; }
   struct Quiet {
     explicit Quiet(Win32Memo& memo) : memo(memo) { ++memo.quiet_; }
     ~Quiet() { --memo.quiet_; }

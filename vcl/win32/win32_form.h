@@ -80,7 +80,9 @@ class Win32Form final : public peer::Form, public Win32Peer {
   void SetMenu(peer::MenuBar& menu) override;
   void SetTabChain(const std::vector<peer::Control*>& chain) override;
   void SetAcceptFiles(bool accept) override;
+  void SetOwner(peer::Form* owner) override;
   void Show() override;
+  void ShowInactive() override;
   void Hide() override;
 
   bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -109,6 +111,8 @@ class Win32Form final : public peer::Form, public Win32Peer {
   // icon and place are only kept: each change to a top-level window is a
   // round trip to the display, and the window is set up in one step here.
   void Settle();
+  // Settles the window and makes its controls, as every showing does first.
+  void PrepareToShow();
   void ApplyStyle();
   void ApplyIcon();
   bool HasEvents() const { return events_ != nullptr; }
@@ -131,6 +135,7 @@ class Win32Form final : public peer::Form, public Win32Peer {
   peer::ControlEvents* events_ = nullptr;
   bool settled_ = false;
   peer::FormStyle style_;
+  HWND owner_ = nullptr;
   std::vector<unsigned char> iconPng_;
   int left_ = 0, top_ = 0, clientWidth_ = 0, clientHeight_ = 0;
   std::vector<HWND> chain_;
