@@ -169,6 +169,17 @@ class Tokenizer {
   int line_ = 1;
 };
 
+Severity SeverityOf(ProblemKind kind) {
+  switch (kind) {
+    case ProblemKind::kEntryNotClosed:
+    case ProblemKind::kMapListedTwice:
+    case ProblemKind::kProblemsNotListed:
+      return Severity::kWarning;
+    default:
+      return Severity::kError;
+  }
+}
+
 // The problems in line order, at most kMostProblemsListed of them; the rest
 // are only counted. Problems of a whole entry belong on the line of its "{",
 // before those of its pairs, and are put there when the entry is done.
@@ -196,7 +207,7 @@ class Problems {
   void FinishInto(GameReading& reading) {
     if (unlisted_ > 0) {
       const std::string count = text::GroupDigits(unlisted_);
-      listed_.push_back({firstUnlistedLine_, ProblemKind::kProblemsNotListed,
+      listed_.push_back({firstUnlistedLine_, ProblemKind::kProblemsNotListed, Severity::kWarning,
                          unlisted_ == 1
                              ? "1 more problem from this line on is not listed"
                              : count + " more problems from this line on are not listed"});
@@ -208,13 +219,14 @@ class Problems {
  private:
   template <class MakeMessage>
   void InsertAt(std::size_t at, int line, ProblemKind kind, MakeMessage& message) {
-    losesSomething_ = losesSomething_ || LosesSomething(kind);
+    const Severity severity = SeverityOf(kind);
+    losesSomething_ = losesSomething_ || severity == Severity::kError;
     if (at >= kMostProblemsListed) {
       CountUnlisted(line);
       return;
     }
     listed_.insert(listed_.begin() + static_cast<std::ptrdiff_t>(at),
-                   ReadingProblem{line, kind, message()});
+                   ReadingProblem{line, kind, severity, message()});
     if (listed_.size() > kMostProblemsListed) {
       CountUnlisted(listed_.back().line);
       listed_.pop_back();
@@ -494,29 +506,8 @@ class Reader {
 
 }  // namespace
 
-bool LosesSomething(ProblemKind kind) {
-  switch (kind) {
-    case ProblemKind::kFileTooLarge:
-    case ProblemKind::kNulByte:
-    case ProblemKind::kTextBeforeBrace:
-    case ProblemKind::kEmptyToken:
-    case ProblemKind::kValueNotOnKeyLine:
-    case ProblemKind::kEmptyValue:
-    case ProblemKind::kPairRefused:
-    case ProblemKind::kInfoStringTooLong:
-    case ProblemKind::kTokenCut:
-    case ProblemKind::kTokenThrownAway:
-    case ProblemKind::kQuoteNotClosed:
-    case ProblemKind::kKeyGivenTwice:
-    case ProblemKind::kEntryWithoutMap:
-    case ProblemKind::kTooManyEntries:
-      return true;
-    case ProblemKind::kEntryNotClosed:
-    case ProblemKind::kMapListedTwice:
-    case ProblemKind::kProblemsNotListed:
-      return false;
-  }
-  return true;
+std::string_view SeverityName(Severity severity) {
+  return severity == Severity::kError ? "error" : "warning";
 }
 
 GameReading ReadAsGame(std::string_view bytes) {

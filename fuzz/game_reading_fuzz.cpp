@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "problems in line order, on the text's lines");
     Check(!problem.message.empty(), "every problem says something");
     previous = problem.line;
-    loses = loses || arena::LosesSomething(problem.kind);
+    loses = loses || problem.IsError();
   }
   const bool unlisted = !reading.problems.empty() &&
                         reading.problems.back().kind == arena::ProblemKind::kProblemsNotListed;
