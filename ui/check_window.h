@@ -32,6 +32,8 @@ class CheckedDocument {
   virtual void GoToLine(int line) = 0;
   // Opens a file as a drop on the document's window does.
   virtual void OpenFile(const text::FilePath& file) = 0;
+  // The file the document was opened from or last saved to; empty for none.
+  virtual text::FilePath File() const = 0;
 };
 
 }  // namespace ui
@@ -46,6 +48,7 @@ class TForm3 : public vcl::TForm {
   vcl::TTimer* Timer1;
 
   void FormShow(vcl::TObject* Sender);
+  void FormResize(vcl::TObject* Sender);
   void ListBox1ItemChosen(vcl::TObject* Sender);
   void Button1Click(vcl::TObject* Sender);
   void Timer1Timer(vcl::TObject* Sender);
@@ -57,9 +60,12 @@ class TForm3 : public vcl::TForm {
   }
   // The document has changed: checked again after a pause, while shown.
   void DocumentChanged();
-  // The document was just saved: checked at once, and when the game would
-  // not read the file whole the window comes up without taking the keyboard.
+  // The document was just saved: checked at once, with the install around
+  // its file, and when the game would not read the file whole the window
+  // comes up without taking the keyboard.
   void DocumentSaved();
+  // A file became the document: the install around it is read again.
+  void DocumentOpened();
   // Reads the document as the game would and lists the result.
   void CheckDocument();
   // The document line (1 the first) of each item, 0 for none.
@@ -68,7 +74,13 @@ class TForm3 : public vcl::TForm {
   bool ReadWhole() const { return readWhole_; }
 
  private:
+  // What the install around the document's file means for it, read when the
+  // file is opened or saved, never while typing: each item with its line.
+  void ReadInstall();
+
   std::unique_ptr<ui::CheckedDocument> document_;
+  std::vector<std::string> installItems_;
+  std::vector<int> installLines_;
   std::vector<int> itemLines_;
   bool readWhole_ = true;
   // Kept from check to check: a check reads at most a few kilobytes, and

@@ -212,6 +212,7 @@ TCheckBox* TForm1::CheckBox(int number) const {
 }
 
 void TForm1::New1Click(TObject*) {
+  documentFile_ = {};
   Document().Clear();
   Document().SetModified(false);
   Button2->Click();
@@ -239,6 +240,10 @@ void TForm1::LoadFile(const text::FilePath& path) {
   // Save appends ".arena" to whatever name it is given, so it is offered the
   // name without one: saving then writes back the file that was opened.
   SaveDialog1->SetFileName(path.WithoutExtension(".arena"));
+  documentFile_ = path;
+  if (OnDocumentOpened) {
+    OnDocumentOpened(this);
+  }
 }
 
 void TForm1::Save1Click(TObject*) {
@@ -246,6 +251,7 @@ void TForm1::Save1Click(TObject*) {
     return;
   }
   document::SaveDocument(Document(), SaveDialog1->FileName());
+  documentFile_ = SaveDialog1->FileName().WithAddedExtension(".arena");
   if (OnDocumentSaved) {
     OnDocumentSaved(this);
   }

@@ -90,6 +90,11 @@ class TForm1 : public vcl::TForm {
   vcl::TNotifyEvent OnDocumentChanged;
   // The document was written to its file.
   vcl::TNotifyEvent OnDocumentSaved;
+  // A file became the document.
+  vcl::TNotifyEvent OnDocumentOpened;
+  // The file the document was opened from or last saved to; empty for a
+  // new document.
+  const text::FilePath& DocumentFile() const { return documentFile_; }
 
   // CheckBox<number>, 1 to 37.
   vcl::TCheckBox* CheckBox(int number) const;
@@ -103,6 +108,7 @@ class TForm1 : public vcl::TForm {
   void LoadFile(const text::FilePath& path);
 
   std::unique_ptr<ui::MemoDocument> document_;
+  text::FilePath documentFile_;
 };
 
 extern TForm1* Form1;

@@ -20,6 +20,7 @@ class MainWindowDocument final : public CheckedDocument {
   }
   void GoToLine(int line) override { main_.GoToLine(line); }
   void OpenFile(const text::FilePath& file) override { main_.OpenFile(file); }
+  text::FilePath File() const override { return main_.DocumentFile(); }
 
  private:
   TForm1& main_;
@@ -45,6 +46,11 @@ void ConnectWindows() {
   Form1->OnDocumentSaved = [](vcl::TObject*) {
     if (Form3 != nullptr) {
       Form3->DocumentSaved();
+    }
+  };
+  Form1->OnDocumentOpened = [](vcl::TObject*) {
+    if (Form3 != nullptr) {
+      Form3->DocumentOpened();
     }
   };
 }

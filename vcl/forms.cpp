@@ -52,8 +52,25 @@ void TForm::SetClosesOnEscape(bool closes) {
   ApplyStyle();
 }
 
+void TForm::SetSizeable(bool sizeable) {
+  sizeable_ = sizeable;
+  ApplyStyle();
+}
+
 void TForm::ApplyStyle() {
-  PeerAs<peer::Form>().SetStyle({borderIcons_.biMinimize, stayOnTop_, closesOnEscape_});
+  PeerAs<peer::Form>().SetStyle({borderIcons_.biMinimize, stayOnTop_, closesOnEscape_, sizeable_});
+}
+
+void TForm::PeerResized(int clientWidth, int clientHeight) {
+  if (clientWidth == clientWidth_ && clientHeight == clientHeight_) {
+    return;
+  }
+  clientWidth_ = clientWidth;
+  clientHeight_ = clientHeight;
+  StoreBounds(Left(), Top(), clientWidth, clientHeight);
+  if (OnResize) {
+    RunHandler([this] { OnResize(this); }, this);
+  }
 }
 
 void TForm::SetOwnerForm(TForm* owner) {

@@ -53,6 +53,10 @@ class TForm : public TWinControl {
   bool StayOnTop() const { return stayOnTop_; }
   // Escape closes the window, as its close button does.
   void SetClosesOnEscape(bool closes);
+  // The person may make the window larger than its client size, never
+  // smaller; OnResize follows each new size (ClientWidth, ClientHeight).
+  void SetSizeable(bool sizeable);
+  TNotifyEvent OnResize;
   // A tool window of `owner` (nullptr: a window of its own): above it,
   // without a task bar button, and running no command while its owner
   // waits on a dialog of ours (see Waiting).
@@ -104,6 +108,7 @@ class TForm : public TWinControl {
 
  protected:
   bool PeerCloseRequested() override;
+  void PeerResized(int clientWidth, int clientHeight) override;
   void PeerFilesDropped(const std::vector<text::FilePath>& files) override;
 
  private:
@@ -117,6 +122,7 @@ class TForm : public TWinControl {
   TBorderIcons borderIcons_;
   bool stayOnTop_ = false;
   bool closesOnEscape_ = false;
+  bool sizeable_ = false;
   bool shownBefore_ = false;
   TForm* ownerForm_ = nullptr;
   std::vector<TForm*> ownedForms_;

@@ -101,6 +101,10 @@ class ControlEvents {
   virtual void PeerItemChosen() {}
   // A timer's interval has run out.
   virtual void PeerTimer() {}
+  // A sizeable form's client area took a new size (in the layer's units,
+  // as SetClientSize takes them), by the person or the system; not for a
+  // minimised window, nor for a size set from code.
+  virtual void PeerResized(int /*clientWidth*/, int /*clientHeight*/) {}
 
  protected:
   ~ControlEvents() = default;
@@ -277,19 +281,22 @@ class MenuBar {
   virtual void Add(MenuItem& item) = 0;
 };
 
-// Every form has a fixed size, a title bar with a close button and a system
-// menu; these are what may differ.
+// Every form has a title bar with a close button and a system menu, and a
+// fixed size unless it is sizeable; these are what may differ.
 struct FormStyle {
   bool minimizeButton = true;
   bool stayOnTop = false;
   // Escape asks to close the window, as its close button does
   // (PeerCloseRequested), whichever of its controls has the keyboard.
   bool closesOnEscape = false;
+  // The person may make the window larger by its border (and maximise it),
+  // never smaller than the client size last set; PeerResized tells.
+  bool sizeable = false;
 };
 
 // A top-level window: title bar, a menu bar when it has one, and a client
-// area of fixed size that the person cannot resize. Visible() is whether the
-// window is shown, minimised or not; Focused() whether it is the active window.
+// area of fixed size that the person cannot resize unless the style says so. Visible() is whether
+// the window is shown, minimised or not; Focused() whether it is the active window.
 class Form : public Captioned {
  public:
   // The client area, below the menu bar.

@@ -95,8 +95,8 @@ TEST_F(CheckWindowTest, TheMenuItemShowsTheSummaryEveryProblemAndEveryMapAtOnce)
   const std::vector<std::string> items = Items(*Form3->ListBox1);
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[0], "The game lists 1 map from this document (57 of 8 191 bytes)");
-  EXPECT_TRUE(StartsWith(items, 1, "Line 4: ")) << items[1];
-  EXPECT_GT(items[1].size(), std::string("Line 4: ").size());
+  EXPECT_TRUE(StartsWith(items, 1, "Line 4: error: ")) << items[1];
+  EXPECT_GT(items[1].size(), std::string("Line 4: error: ").size());
   EXPECT_EQ(items[2], "Line 1: map \"mp/one\"");
   EXPECT_EQ(Form3->ItemLines(), (std::vector<int>{0, kBraceLostLine, 1}));
 
@@ -144,6 +144,17 @@ TEST_F(CheckWindowTest, HiddenItFollowsNothingAndShowingAgainChecksAtOnce) {
   testing_support::RequestClose(*Form3);
   EXPECT_FALSE(Form3->Visible());
   EXPECT_TRUE(Form1->Visible());
+}
+
+TEST_F(CheckWindowTest, MadeLargerTheListTakesTheRoomAndCloseKeepsToTheCorner) {
+  Form1->CheckDocument1->Click();
+  testing_support::DragBorderTo(*Form3, 700, 320);
+  EXPECT_EQ(Form3->ClientWidth(), 700);
+  EXPECT_EQ(Form3->ClientHeight(), 320);
+  EXPECT_EQ(Form3->ListBox1->Width(), 700 - 16);
+  EXPECT_EQ(Form3->ListBox1->Height(), 320 - 47);
+  EXPECT_EQ(Form3->Button1->Left(), 700 - 88);
+  EXPECT_EQ(Form3->Button1->Top(), 320 - 32);
 }
 
 TEST_F(CheckWindowTest, EscapeClosesIt) {
@@ -274,6 +285,38 @@ TEST_F(CheckWindowTest, ASaveTheGameWillNotReadWholeOpensItWithoutTakingTheKeybo
   }
 }
 
+TEST_F(CheckWindowTest, ForAFileInADataFolderItShowsWhatTheInstallMeansReadOnOpenAndSave) {
+  // base/scripts/mine.arena lists a map whose level is nowhere in base.
+  const std::string base = Path("base");
+  fs::create_directories(base + "/scripts");
+  fs::create_directories(base + "/levelshots");
+  const std::string mine = base + "/scripts/mine.arena";
+  std::ofstream(mine, std::ios::binary) << kOneEntry;
+  std::ofstream(base + "/levelshots/mp/one.jpg");
+  Form1->OpenFile(text::FilePath(fs::path(mine).native()));
+  Form1->CheckDocument1->Click();
+  const auto missingLevel = [](const std::vector<std::string>& items) {
+    return std::any_of(items.begin(), items.end(), [](const std::string& item) {
+      return item.starts_with("Line 1: install error: ") &&
+             item.find("maps/mp/one.bsp") != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(missingLevel(Items(*Form3->ListBox1)));
+
+  // The level arrives; typing does not read the install again, Save does.
+  fs::create_directories(base + "/maps/mp");
+  std::ofstream(base + "/maps/mp/one.bsp");
+  testing_support::PressKey(*Form1->Memo1, testing_support::Key::End, {.control = true});
+  testing_support::Type(*Form1->Memo1, u"//");
+  EXPECT_TRUE(ListBecomes([](const std::vector<std::string>& items) {
+    return StartsWith(items, 0, "The game lists 1 map from this document (53 of");
+  }));
+  EXPECT_TRUE(missingLevel(Items(*Form3->ListBox1)));
+  desktop.saveAnswers.push_back(base + "/scripts/mine");
+  Form1->Save1->Click();
+  EXPECT_FALSE(missingLevel(Items(*Form3->ListBox1)));
+}
+
 // Each case puts the main window where the screen leaves the Check window
 // room on one side only, and the window must open there, covering nothing
 // of the main window. The test screens of both backends are 1280x1024.
@@ -355,6 +398,7 @@ class StandAloneDocument final : public ui::CheckedDocument {
   }
   void GoToLine(int line) override { lines.push_back(line); }
   void OpenFile(const text::FilePath& file) override { files.push_back(file); }
+  text::FilePath File() const override { return {}; }
 
   std::string text;
   mutable std::size_t mostRead = 0;
@@ -381,7 +425,9 @@ TEST(CheckWindowAlone, ReadsOnlyWhatTheVerdictNeedsAndSendsChoicesToItsDocument)
   ASSERT_GE(items.size(), 2u);
   EXPECT_TRUE(StartsWith(items, 0, "The game lists no maps from this document (1 000 0"))
       << items[0];
-  EXPECT_TRUE(StartsWith(items, 1, "Line 1: ")) << items[1];
+  // Where to split it, found in the part that was read.
+  EXPECT_TRUE(StartsWith(items, 1, "Line ")) << items[1];
+  EXPECT_NE(items[1].find("1 000 0"), std::string::npos) << items[1];
   // Nothing at the cut, nor the stray word far past it.
   EXPECT_EQ(items.size(), 2u) << items.back();
 

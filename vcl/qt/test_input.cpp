@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -216,6 +217,15 @@ std::u16string Shown(const vcl::TControl& control) {
 
 void RequestClose(const vcl::TForm& form) {
   WidgetOf(form)->window()->close();
+}
+
+void DragBorderTo(const vcl::TForm& form, int clientWidth, int clientHeight) {
+  QWidget* window = WidgetOf(form)->window();
+  const auto* main = qobject_cast<QMainWindow*>(window);
+  const QSize client = main != nullptr ? main->centralWidget()->size() : window->size();
+  window->resize(window->width() + clientWidth - client.width(),
+                 window->height() + clientHeight - client.height());
+  QApplication::processEvents();
 }
 
 bool DropFiles(const vcl::TControl& control, const std::vector<std::filesystem::path>& files) {

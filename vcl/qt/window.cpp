@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QScreen>
 #include <functional>
 #include <optional>
@@ -21,12 +22,28 @@
 namespace vcl::qt {
 namespace {
 
-// A top-level window: a menu bar above a client area of fixed size.
+// The client area, which tells when the window's new size has reached it.
+class ClientArea final : public QWidget {
+ public:
+  using QWidget::QWidget;
+  std::function<void(QSize)> resized;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (resized) {
+      resized(event->size());
+    }
+  }
+};
+
+// A top-level window: a menu bar above a client area of fixed size, or of
+// a least size when the person may resize it.
 class Window final : public QMainWindow {
  public:
   std::function<bool()> closeRequested;
   bool closesOnEscape = false;
-  QWidget* client = new QWidget(this);
+  ClientArea* client = new ClientArea(this);
 
   Window() {
     setCentralWidget(client);
@@ -79,6 +96,11 @@ class QtForm final : public QtControl<peer::Form, Window> {
  public:
   QtForm() {
     Q()->closeRequested = [this] { return Events().PeerCloseRequested(); };
+    Q()->client->resized = [this](QSize size) {
+      if (style_.sizeable && size != clientSize_ && !Q()->isMinimized()) {
+        Events().PeerResized(size.width(), size.height());
+      }
+    };
   }
   QWidget* Container() const override { return Q()->client; }
 
@@ -86,7 +108,10 @@ class QtForm final : public QtControl<peer::Form, Window> {
   std::string Caption() const override { return ToBytes(Q()->windowTitle()); }
   void SetBounds(int, int, int, int) override {}
   bool Visible() const override { return Q()->isVisible(); }
-  void SetClientSize(int width, int height) override { Q()->client->setFixedSize(width, height); }
+  void SetClientSize(int width, int height) override {
+    clientSize_ = QSize(width, height);
+    ApplySize();
+  }
   void SetPosition(int left, int top) override {
     framePosition_ = QPoint(left, top);
     if (Q()->isVisible()) {
@@ -129,6 +154,7 @@ class QtForm final : public QtControl<peer::Form, Window> {
     style_ = style;
     Q()->closesOnEscape = style.closesOnEscape;
     ApplyFlags();
+    ApplySize();
   }
   // The toolkit keeps a tool window with a parent above that parent (the
   // window manager is told whose it is) and leaves it off the task bar.
@@ -183,12 +209,32 @@ class QtForm final : public QtControl<peer::Form, Window> {
   void Hide() override { Q()->hide(); }
 
  private:
+  // A sizeable window grows from the size set; the layout keeps every
+  // other at exactly that size.
+  void ApplySize() {
+    ClientArea* client = Q()->client;
+    if (!clientSize_.isValid()) {
+      return;  // no size set yet
+    }
+    if (style_.sizeable) {
+      client->setMinimumSize(clientSize_);
+      client->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      client->resize(clientSize_);
+      Q()->layout()->setSizeConstraint(QLayout::SetMinimumSize);
+      Q()->layout()->activate();
+      Q()->resize(Q()->minimumSize());
+    } else {
+      client->setFixedSize(clientSize_);
+      Q()->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    }
+  }
   void ApplyFlags() {
     Qt::WindowFlags flags = (Q()->parentWidget() != nullptr ? Qt::Tool : Qt::Window) |
                             Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     flags.setFlag(Qt::WindowMinimizeButtonHint, style_.minimizeButton);
     flags.setFlag(Qt::WindowStaysOnTopHint, style_.stayOnTop);
+    flags.setFlag(Qt::WindowMaximizeButtonHint, style_.sizeable);
     Q()->setWindowFlags(flags);
   }
   void PlaceBeforeShowing() {
@@ -235,6 +281,7 @@ class QtForm final : public QtControl<peer::Form, Window> {
   }
 
   peer::FormStyle style_;
+  QSize clientSize_;
   QPoint framePosition_;
   bool placePending_ = false;
   mutable bool asked_ = false;

@@ -51,6 +51,9 @@ DWORD Win32Form::StyleBits() const {
   if (style_.minimizeButton) {
     style |= WS_MINIMIZEBOX;
   }
+  if (style_.sizeable) {
+    style |= WS_THICKFRAME | WS_MAXIMIZEBOX;
+  }
   return style;
 }
 
@@ -82,6 +85,8 @@ bool Win32Form::Focused() const {
 void Win32Form::SetClientSize(int width, int height) {
   clientWidth_ = width;
   clientHeight_ = height;
+  minWidth_ = width;
+  minHeight_ = height;
   ApplyBounds();
 }
 
@@ -126,6 +131,8 @@ void Win32Form::PlaceAt(int x, int y, bool keepOnScreen) {
     frame = OnScreen(frame);
   }
   const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  // The size is the layer's own: nothing to tell it.
+  placing_ = true;
   SetWindowPos(hwnd_, nullptr, frame.left, frame.top, width, height, flags);
   // A menu bar that wraps onto a second line takes more than the system's
   // estimate; the client area keeps its size all the same.
@@ -134,6 +141,7 @@ void Win32Form::PlaceAt(int x, int y, bool keepOnScreen) {
     height += client.bottom - actual.bottom;
     SetWindowPos(hwnd_, nullptr, 0, 0, width, height, flags | SWP_NOMOVE);
   }
+  placing_ = false;
 }
 
 peer::FrameRect Win32Form::SettleFrame() {
@@ -419,7 +427,30 @@ bool Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
         RememberFocus();
       }
       return false;
+    case WM_GETMINMAXINFO:
+      // No smaller than the client size set, as the layer laid it out.
+      if (style_.sizeable && settled_ && lParam != 0) {
+        const UINT dpi = DpiOf(hwnd_);
+        const RECT least =
+            AdjustedFrame({0, 0, Scale(minWidth_, dpi), Scale(minHeight_, dpi)}, StyleBits(),
+                          GetMenu(hwnd_) != nullptr, ExStyleBits() & ~WS_EX_TOPMOST, dpi);
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = {least.right - least.left, least.bottom - least.top};
+        result = 0;
+        return true;
+      }
+      return false;
     case WM_SIZE:
+      if (style_.sizeable && wParam != SIZE_MINIMIZED && !placing_ && HasEvents()) {
+        const UINT dpi = DpiOf(hwnd_);
+        const int width = Unscale(LOWORD(lParam), dpi);
+        const int height = Unscale(HIWORD(lParam), dpi);
+        if (width != clientWidth_ || height != clientHeight_) {
+          clientWidth_ = width;
+          clientHeight_ = height;
+          Events().PeerResized(width, height);
+        }
+      }
       // Restored while it stayed active (minimised with no other window to
       // go to): the window itself holds the keyboard, which does nothing.
       if (wParam != SIZE_MINIMIZED && GetActiveWindow() == hwnd_ &&

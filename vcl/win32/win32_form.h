@@ -138,6 +138,10 @@ class Win32Form final : public peer::Form, public Win32Peer {
   HWND owner_ = nullptr;
   std::vector<unsigned char> iconPng_;
   int left_ = 0, top_ = 0, clientWidth_ = 0, clientHeight_ = 0;
+  // The client size set from code, below which a sizeable window never goes.
+  int minWidth_ = 0, minHeight_ = 0;
+  // While the window is given its size from code, no resize is reported.
+  bool placing_ = false;
   std::vector<HWND> chain_;
   HWND focus_ = nullptr;
   // Only compared, and followed only once found among the window's controls:
