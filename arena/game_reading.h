@@ -95,11 +95,12 @@ struct GameReading {
 // but the rest is still read as if the game took it, so that its other
 // problems show while the person splits it.
 GameReading ReadAsGame(std::string_view bytes);
-// The same for the first bytes of a file of `size` bytes: a file over
-// kLargestFile is refused whatever it holds, so its size is the verdict and
-// its head is read for the problems it shows; nothing the cut makes is
-// reported. With the whole file it is ReadAsGame.
-GameReading ReadHeadAsGame(std::string_view head, std::size_t size);
+
+// The same for a file of wholeSize bytes of which only the first part was
+// read (wholeSize is above kLargestFile): its size is the verdict, and the
+// problems found in that part are named too. Problems that depend on where
+// the file ends are left out, since the part does not end where the file does.
+GameReading ReadStartAsGame(std::string_view start, std::size_t wholeSize);
 
 // "The game lists 12 maps from this document (3 104 of 8 191 bytes)".
 std::string ReadingSummary(const GameReading& reading);

@@ -93,17 +93,25 @@ PackDirectory ReadPackDirectory(RandomAccess& pack) {
   if (size < kEndSize) {
     return Unreadable("it is not a zip archive: it is too short to hold a directory");
   }
-  const std::uint64_t tailStart = size - std::min<std::uint64_t>(size, kEndSize + kLongestComment);
-  const std::string tail = pack.Read(tailStart, static_cast<std::size_t>(size - tailStart));
-  if (tail.size() != size - tailStart) {
-    return Unreadable("its end cannot be read");
-  }
   // The end record is the last one whose comment reaches no further than
-  // the pack's end.
+  // the pack's end. Packs rarely have a comment, so a short tail is read
+  // first, and the longest one only when that finds no record.
+  std::uint64_t tailStart = 0;
+  std::string tail;
   std::size_t end = std::string::npos;
-  for (std::size_t at = tail.size() - kEndSize + 1; at-- > 0;) {
-    if (Le32(tail, at) == kEndSignature && at + kEndSize + Le16(tail, at + 20) <= tail.size()) {
-      end = at;
+  for (const std::size_t longest : {kEndSize + 1024, kEndSize + kLongestComment}) {
+    tailStart = size - std::min<std::uint64_t>(size, longest);
+    tail = pack.Read(tailStart, static_cast<std::size_t>(size - tailStart));
+    if (tail.size() != size - tailStart) {
+      return Unreadable("its end cannot be read");
+    }
+    for (std::size_t at = tail.size() - kEndSize + 1; at-- > 0;) {
+      if (Le32(tail, at) == kEndSignature && at + kEndSize + Le16(tail, at + 20) <= tail.size()) {
+        end = at;
+        break;
+      }
+    }
+    if (end != std::string::npos || tailStart == 0) {
       break;
     }
   }

@@ -12,6 +12,7 @@
 // only) before each run; "warm" runs again with them cached.
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "bench/median.h"
 
 namespace {
 
@@ -168,8 +171,13 @@ void DropFromCache(const std::string& folder) {
   }
 }
 
-// Runs the command with its output thrown away; returns the seconds taken.
-double Run(const std::vector<std::string>& command) {
+struct Cost {
+  double wall = 0;  // seconds from start to end
+  double cpu = 0;   // seconds of the child's user and system time
+};
+
+// Runs the command with its output thrown away.
+Cost Run(const std::vector<std::string>& command) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
@@ -185,17 +193,17 @@ double Run(const std::vector<std::string>& command) {
     _exit(127);
   }
   int status = 0;
-  waitpid(child, &status, 0);
+  struct rusage usage {};
+  wait4(child, &status, 0, &usage);
   if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) {
     std::fprintf(stderr, "%s failed (status %d)\n", command[0].c_str(), status);
     std::exit(2);
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+  };
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+          seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 }  // namespace
@@ -213,7 +221,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> list = {"unzip", "-l", folder + "/*.pk3"};
 
   // Interleaved, so load from other work falls on both alike.
-  std::vector<double> coldCheck, coldList, warmCheck, warmList;
+  std::vector<Cost> coldCheck, coldList, warmCheck, warmList, startUp;
   for (int run = 0; run < kRuns; ++run) {
     DropFromCache(folder);
     coldCheck.push_back(Run(check));
@@ -221,16 +229,33 @@ int main(int argc, char** argv) {
     coldList.push_back(Run(list));
     warmCheck.push_back(Run(check));
     warmList.push_back(Run(list));
+    startUp.push_back(Run({program, "--version"}));
   }
-  const double ratio = Median(warmCheck) / Median(warmList);
-  std::printf("install of %d packs, %.1f GB, %d arena files (median of %d runs)\n", kPacks,
+  const auto median = [](const std::vector<Cost>& costs, double Cost::*field) {
+    std::vector<double> values;
+    for (const Cost& cost : costs) {
+      values.push_back(cost.*field * 1e3);
+    }
+    return bench::Median(values);
+  };
+  // On a shared machine the wall time is mostly waiting for a core; the
+  // CPU time is what each command costs, so the target is judged on it.
+  const double ratio = median(warmCheck, &Cost::cpu) / median(warmList, &Cost::cpu);
+  std::printf("install of %d packs, %.1f GB, %d arena files (median of %d runs, ms)\n", kPacks,
               static_cast<double>(kTotalBytes) / (1 << 30), kPacks, kRuns);
-  std::printf("%-28s %10s %10s\n", "", "cold (ms)", "warm (ms)");
-  std::printf("%-28s %10.1f %10.1f\n", "trellisk --check FOLDER", Median(coldCheck) * 1e3,
-              Median(warmCheck) * 1e3);
-  std::printf("%-28s %10.1f %10.1f\n", "unzip -l FOLDER/*.pk3", Median(coldList) * 1e3,
-              Median(warmList) * 1e3);
-  std::printf("check / listing, warm: %.2f (target at most %.1f): %s\n", ratio, kTarget,
+  std::printf("%-26s %10s %10s %10s %10s\n", "", "cold wall", "cold cpu", "warm wall", "warm cpu");
+  std::printf("%-26s %10.1f %10.1f %10.1f %10.1f\n", "trellisk --check FOLDER",
+              median(coldCheck, &Cost::wall), median(coldCheck, &Cost::cpu),
+              median(warmCheck, &Cost::wall), median(warmCheck, &Cost::cpu));
+  std::printf("%-26s %10.1f %10.1f %10.1f %10.1f\n", "unzip -l FOLDER/*.pk3",
+              median(coldList, &Cost::wall), median(coldList, &Cost::cpu),
+              median(warmList, &Cost::wall), median(warmList, &Cost::cpu));
+  std::printf("%-26s %10s %10s %10.1f %10.1f\n", "trellisk --version", "", "",
+              median(startUp, &Cost::wall), median(startUp, &Cost::cpu));
+  std::printf(
+      "check less start-up / listing, warm CPU time: %.2f\n",
+      (median(warmCheck, &Cost::cpu) - median(startUp, &Cost::cpu)) / median(warmList, &Cost::cpu));
+  std::printf("check / listing, warm CPU time: %.2f (target at most %.1f): %s\n", ratio, kTarget,
               ratio <= kTarget ? "met" : "no");
   return 0;
 }

@@ -163,7 +163,7 @@ void TForm3::CheckDocument() {
   // problems it shows, so a check costs the same at any size.
   const std::size_t size = document_->Size();
   document_->ReadHead(std::min(size, arena::kLargestFile), head_);
-  const arena::GameReading reading = arena::ReadHeadAsGame(head_, size);
+  const arena::GameReading reading = arena::ReadStartAsGame(head_, size);
   readWhole_ = reading.ReadWhole();
 
   std::vector<std::string> items{arena::ReadingSummary(reading)};
