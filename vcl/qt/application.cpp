@@ -2,11 +2,14 @@
 // boxes and the shell.
 
 #include <unistd.h>
+#include <algorithm>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFont>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSessionManager>
@@ -201,6 +204,9 @@ class QtDesktop final : public TDesktop {
       case TMsgDlgType::mtConfirmation:
         box.setIcon(QMessageBox::Question);
         break;
+      case TMsgDlgType::mtInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
     }
     switch (request.buttons) {
       case TMsgDlgButtons::mbOK: {
@@ -233,6 +239,14 @@ class QtDesktop final : public TDesktop {
                          ? QUrl(text)
                          : QUrl::fromLocalFile(QDir::current().absoluteFilePath(text));
     QDesktopServices::openUrl(url);
+  }
+
+  std::optional<int> ExecuteLineDialog(const LineRequest& request) override {
+    bool accepted = false;
+    const int line = QInputDialog::getInt(DialogParent(request.owner), QStringLiteral("Go To Line"),
+                                          QStringLiteral("&Line number:"), request.line, 1,
+                                          std::max(1, request.lineCount), 1, &accepted);
+    return accepted ? std::optional<int>(line) : std::nullopt;
   }
 
   std::optional<text::FilePath> ShowableCurrentFolder() override {
