@@ -392,20 +392,21 @@ std::optional<std::string> ChosenInLine(const TMemo& memo) {
 
 }  // namespace
 
-void TForm1::Find1Click(TObject*) {
-  ReplaceDialog1->CloseDialog();
+// One of the two dialogs is up at a time, offering the chosen text.
+void TForm1::OpenSearch(TFindDialog& open, TFindDialog& other) {
+  other.CloseDialog();
   if (std::optional<std::string> chosen = ChosenInLine(*Memo1)) {
-    FindDialog1->FindText = *chosen;
+    open.FindText = *chosen;
   }
-  FindDialog1->Execute();
+  open.Execute();
+}
+
+void TForm1::Find1Click(TObject*) {
+  OpenSearch(*FindDialog1, *ReplaceDialog1);
 }
 
 void TForm1::Replace1Click(TObject*) {
-  FindDialog1->CloseDialog();
-  if (std::optional<std::string> chosen = ChosenInLine(*Memo1)) {
-    ReplaceDialog1->FindText = *chosen;
-  }
-  ReplaceDialog1->Execute();
+  OpenSearch(*ReplaceDialog1, *FindDialog1);
 }
 
 // Looks again for what either dialog last looked for; with nothing yet to

@@ -124,6 +124,7 @@ class TForm1 : public vcl::TForm {
   // The input that has the keyboard, else the document: what the Edit
   // menu's clipboard commands act on.
   vcl::TCustomEdit* EditTarget() const;
+  void OpenSearch(vcl::TFindDialog& open, vcl::TFindDialog& other);
   // Chooses the next match in the document from the chosen text on; false,
   // after saying so, when there is none.
   bool FindInDocument(const std::string& what, const text::FindOptions& options);

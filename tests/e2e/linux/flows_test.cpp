@@ -497,37 +497,7 @@ TEST_F(Flows, AboutBringsBackTheAboutWindowAfterItWasMinimised) {
 // All is one change to the document, and once the dialog is closed every key
 // reaches the main window again, Find and Go To Line included.
 TEST_F(Flows, ReplaceAllAndFindByKeyboardThenTheWindowTakesEveryKey) {
-  App().TypeAtEndOfDocument("map one map two");
-  Screen().Key("ctrl+h");
-  const WindowId replace = Screen().WaitForWindow("^Replace$", App().MainWindow());
-  Screen().Type("map");
-  Screen().Key("Tab");
-  Screen().Type("level");
-  App().Screenshot(replace, ScreenshotFolder() / "replace-dialog.png");
-  Screen().Key("alt+a");
-  Screen().Key("Escape");
-  Screen().WaitUntilGone(replace, "the Replace dialog after Escape");
-  Screen().WaitUntilActive(App().MainWindow(), "the main window after the Replace dialog");
-
-  Screen().Key("ctrl+f");
-  const WindowId find = Screen().WaitForWindow("^Find$", App().MainWindow());
-  Screen().Type("two");
-  App().Screenshot(find, ScreenshotFolder() / "find-dialog.png");
-  Screen().Key("Return");
-  Screen().Key("Escape");
-  Screen().WaitUntilGone(find, "the Find dialog after Escape");
-  Screen().WaitUntilActive(App().MainWindow(), "the main window after the Find dialog");
-  // The found "two" is chosen: typing replaces it.
-  Screen().Type("2");
-  Screen().Key("ctrl+g");
-  const WindowId goTo = Screen().WaitForWindow("^Go To Line$", App().MainWindow());
-  Screen().Key("Escape");
-  Screen().WaitUntilGone(goTo, "the Go To Line dialog after Escape");
-  Screen().WaitUntilActive(App().MainWindow(), "the main window after Go To Line");
-  Screen().Key("ctrl+Home");
-  Screen().Type("// ");
-
-  const std::string expected = "// level one level 2";
+  const std::string expected = ReplaceAndFindByKeyboard("");
   App().Save(Work() / "replaced");
   EXPECT_EQ(WrittenFile(Work() / "replaced.arena", expected), expected);
 }
