@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -72,7 +74,8 @@ INT_PTR CALLBACK LineDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
           SetFocus(GetDlgItem(dialog, kNumberId));
           return TRUE;
         }
-        EndDialog(dialog, INT_PTR(line));
+        // A number past any line is the last line, as far as int reaches.
+        EndDialog(dialog, INT_PTR(std::min<UINT>(line, INT_MAX)));
         return TRUE;
       }
       if (LOWORD(wParam) == IDCANCEL) {
