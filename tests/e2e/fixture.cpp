@@ -132,7 +132,7 @@ TrelliskTest::Ending TrelliskTest::WaitForEndWatchingForQuestions() {
   return ending;
 }
 
-std::string TrelliskTest::ReplaceAndFindByKeyboard(const std::string& shotPrefix) {
+std::string TrelliskTest::ReplaceAndFindByKeyboard() {
   const WindowId main = App().MainWindow();
   // Each dialog is waited for before the next key, and the main window
   // after it: a key sent meanwhile would land in the other window.
@@ -150,13 +150,11 @@ std::string TrelliskTest::ReplaceAndFindByKeyboard(const std::string& shotPrefix
   Screen().Type("map");
   Screen().Key("Tab");
   Screen().Type("level");
-  App().Screenshot(replace, ScreenshotFolder() / (shotPrefix + "replace-dialog.png"));
   Screen().Key("alt+a");
   leave(replace, "the Replace dialog");
 
   const WindowId find = open("ctrl+f", "Find");
   Screen().Type("two");
-  App().Screenshot(find, ScreenshotFolder() / (shotPrefix + "find-dialog.png"));
   Screen().Key("Return");
   leave(find, "the Find dialog");
   // The found "two" is chosen: typing replaces it.

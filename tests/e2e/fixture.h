@@ -72,9 +72,9 @@ class TrelliskTest : public ::testing::Test {
   void ExpectExitWithoutQuestion(const std::string& after);
   // Types a line, replaces in it with the Replace dialog and finds in it
   // with the Find dialog, by keyboard alone, and opens and leaves Go To Line:
-  // every key after each dialog must reach the main window. Screenshots of
-  // both dialogs are named with `shotPrefix`. Returns what Save must write.
-  std::string ReplaceAndFindByKeyboard(const std::string& shotPrefix);
+  // every key after each dialog must reach the main window. Returns what
+  // Save must write.
+  std::string ReplaceAndFindByKeyboard();
 
  private:
   void Restart(const Launch& launch, bool readOnlyWork);

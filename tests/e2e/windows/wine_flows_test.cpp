@@ -396,7 +396,7 @@ TEST_F(WineMinimised, StartsAsAnIconAndOpensAtItsPlaceWithAddMapFocusedWhenResto
 // All is one change to the document, and once the dialog is closed every key
 // reaches the main window again, Find and Go To Line included.
 TEST_F(WineFlows, ReplaceAllAndFindByKeyboardThenTheWindowTakesEveryKey) {
-  const std::string expected = ReplaceAndFindByKeyboard("windows-");
+  const std::string expected = ReplaceAndFindByKeyboard();
   App().Save(Work() / "replaced");
   EXPECT_EQ(WrittenFile(Work() / "replaced.arena", expected), expected);
 }
