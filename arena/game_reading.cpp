@@ -1,6 +1,7 @@
 #include "arena/game_reading.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -27,9 +28,15 @@ char FoldCase(char c) {
 
 // The game compares keys and map names ignoring the case of ASCII letters.
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return FoldCase(x) == FoldCase(y);
-         });
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && FoldCase(a[i]) != FoldCase(b[i])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The line of the first entry that lists each map, found ignoring case: an
@@ -84,6 +91,13 @@ class MapLines {
   std::vector<Slot> slots_;
   std::size_t used_ = 0;
 };
+
+// What the game's info-string setter refuses in a key or a value, by byte.
+constexpr auto kRefusedBySetter = [] {
+  std::array<bool, 256> refused{};
+  refused['\\'] = refused[';'] = refused['"'] = true;
+  return refused;
+}();
 
 // The keys whose "<NULL>" the game acts on: the level to load, the name in
 // the menu, and the game types the map is offered for.
@@ -416,15 +430,34 @@ class InfoString {
     return outcome;
   }
 
-  // The game looks keys up ignoring case and takes the first that matches.
-  const Pair* Find(std::string_view key) const {
-    const auto found = std::find_if(pairs_.begin(), pairs_.end(),
-                                    [&](const Pair& p) { return EqualIgnoringCase(p.key, key); });
-    return found == pairs_.end() ? nullptr : &*found;
-  }
-  std::string_view ValueOf(std::string_view key) const {
-    const Pair* pair = Find(key);
-    return pair == nullptr ? std::string_view() : pair->value;
+  // The values the game looks up, in one pass: for each key, the value of
+  // the first pair whose key matches it ignoring case, or empty.
+  struct Looked {
+    std::string_view map, longname, type, bots, fraglimit;
+  };
+  Looked LookUp() const {
+    Looked found;
+    for (const Pair& pair : pairs_) {
+      std::string_view* slot = nullptr;
+      const std::string_view key = pair.key;
+      // By length first: most keys are compared with one name at most.
+      if (key.size() == 3 && EqualIgnoringCase(key, "map")) {
+        slot = &found.map;
+      } else if (key.size() == 8 && EqualIgnoringCase(key, "longname")) {
+        slot = &found.longname;
+      } else if (key.size() == 4) {
+        slot = EqualIgnoringCase(key, "type")   ? &found.type
+               : EqualIgnoringCase(key, "bots") ? &found.bots
+                                                : nullptr;
+      } else if (key.size() == 9 && EqualIgnoringCase(key, "fraglimit")) {
+        slot = &found.fraglimit;
+      }
+      // A value is never a null view: it points into the bytes or is "<NULL>".
+      if (slot != nullptr && slot->data() == nullptr) {
+        *slot = pair.value;
+      }
+    }
+    return found;
   }
 
  private:
@@ -437,6 +470,16 @@ class Reader {
   Reader(std::string_view text, bool listsMaps, GameReading& reading)
       : text_(text), tokens_(text), listsMaps_(listsMaps), reading_(reading) {
     tokens_.NoteHighWordsIn(&highWords_);
+    if (listsMaps_) {
+      // At most one map for each "{" the bytes hold; a file the game lists
+      // is small.
+      std::size_t braces = 0;
+      for (std::size_t at = text.find('{'); at != std::string_view::npos;
+           at = text.find('{', at + 1)) {
+        ++braces;
+      }
+      reading_.maps.reserve(braces);
+    }
   }
 
   void ReadEntries() {
@@ -522,12 +565,13 @@ class Reader {
     QuietUntilLineEnd(word.start);
   }
 
-  // The keys that start from `from` to the end of the game's line are the
-  // game's reading of a mistake already reported: their own problems would
-  // only repeat it.
+  // The keys that start from `from` to the end of the line are the game's
+  // reading of a mistake already reported: their own problems would only
+  // repeat it. The line ends where the person sees it end: in a file of CR
+  // alone the game's line is the whole rest of the file.
   void QuietUntilLineEnd(std::size_t from) {
     quietFrom_ = from;
-    quietTo_ = std::min(text_.find('\n', from), text_.size());
+    quietTo_ = std::min(text_.find_first_of("\r\n", from), text_.size());
   }
   bool InQuiet(const Token& token) const {
     return token.start >= quietFrom_ && token.start < quietTo_;
@@ -576,7 +620,8 @@ class Reader {
       SetPair(key, ReadValue(key));
       quiet_ = false;
     }
-    const std::string_view map = info_.ValueOf("map");
+    const InfoString::Looked looked = info_.LookUp();
+    const std::string_view map = looked.map;
     if (map.empty()) {
       problems_.AddAt(mark, openLine, Say::kEntryWithoutMap, {});
       return;
@@ -589,10 +634,9 @@ class Reader {
       problems_.AddAt(mark, openLine, Say::kMapListedTwice, facts);
     }
     if (listsMaps_) {
-      reading_.maps.push_back({openLine, std::string(map), std::string(info_.ValueOf("longname")),
-                               std::string(info_.ValueOf("type")),
-                               std::string(info_.ValueOf("bots")),
-                               std::string(info_.ValueOf("fraglimit"))});
+      reading_.maps.push_back({openLine, std::string(map), std::string(looked.longname),
+                               std::string(looked.type), std::string(looked.bots),
+                               std::string(looked.fraglimit)});
     }
   }
 
@@ -609,15 +653,17 @@ class Reader {
   // when there is none.
   std::string_view ReadValue(const Token& key) {
     Token value = Read(false);
-    Facts facts;
-    facts.key = key.text;
     if (!value.text.empty()) {
       if (value.quoted && value.written > kTokenLimit) {
+        Facts facts;
+        facts.key = key.text;
         facts.count = value.written;
         facts.limit = kTokenLimit;
         Report(value.line, Say::kValueCut, facts);
       }
       if (value.quoted && QuoteEndsValueEarly(value)) {
+        Facts facts;
+        facts.key = key.text;
         facts.value = value.text;
         facts.rest = RestOfLine(value.end);
         Report(value.line, Say::kQuoteEndsValue, facts);
@@ -625,6 +671,8 @@ class Reader {
       }
       return value.text;
     }
+    Facts facts;
+    facts.key = key.text;
     const bool loses = GameActsOn(key.text);
     if (quietFrom_ >= key.end && quietFrom_ < value.start) {
       // The value was a word the game does not see, reported as such.
@@ -681,27 +729,23 @@ class Reader {
   }
 
   void SetPair(const Token& key, std::string_view value) {
+    // What the game's info-string setter refuses in a key or a value.
+    for (const auto& [part, name] : {std::pair{key.text, "key"}, std::pair{value, "value"}}) {
+      const auto bad = std::find_if(part.begin(), part.end(), [](char c) {
+        return kRefusedBySetter[static_cast<unsigned char>(c)];
+      });
+      if (bad != part.end()) {
+        ReportRefused(key, value, name, *bad);
+        return;
+      }
+    }
+    const InfoString::Outcome outcome = info_.Set(key.text, value, key.line);
+    if (outcome.what == InfoString::Outcome::kKept) {
+      return;
+    }
     Facts facts;
     facts.key = key.text;
     facts.value = value;
-    // What the game's info-string setter refuses in a key or a value.
-    for (const auto& [part, name] : {std::pair{key.text, "key"}, std::pair{value, "value"}}) {
-      const auto bad = std::find_if(part.begin(), part.end(),
-                                    [](char c) { return c == '\\' || c == ';' || c == '"'; });
-      if (bad == part.end()) {
-        continue;
-      }
-      if (part.data() == value.data() && value.find('"') != std::string_view::npos) {
-        Report(key.line, Say::kQuoteInUnquotedValue, facts);
-        QuietUntilLineEnd(key.end);
-        return;
-      }
-      facts.part = name;
-      facts.what = *bad == '\\' ? "a backslash" : *bad == ';' ? "a semicolon" : "a double quote";
-      Report(key.line, Say::kPairRefused, facts);
-      return;
-    }
-    const InfoString::Outcome outcome = info_.Set(key.text, value, key.line);
     facts.other = outcome.earlier.value;
     facts.line = outcome.earlier.line;
     switch (outcome.what) {
@@ -722,6 +766,21 @@ class Reader {
       case InfoString::Outcome::kKept:
         break;
     }
+  }
+
+  // A pair the setter refuses for the byte `bad` in its `part`.
+  void ReportRefused(const Token& key, std::string_view value, std::string_view part, char bad) {
+    Facts facts;
+    facts.key = key.text;
+    facts.value = value;
+    if (part == "value" && value.find('"') != std::string_view::npos) {
+      Report(key.line, Say::kQuoteInUnquotedValue, facts);
+      QuietUntilLineEnd(key.end);
+      return;
+    }
+    facts.part = part;
+    facts.what = bad == '\\' ? "a backslash" : bad == ';' ? "a semicolon" : "a double quote";
+    Report(key.line, Say::kPairRefused, facts);
   }
 
   // The entries after the point where the game stops: each "{" the rest of
@@ -767,10 +826,12 @@ std::string_view SeverityName(Severity severity) {
   return severity == Severity::kError ? "error" : "warning";
 }
 
-GameReading ReadAsGame(std::string_view bytes) {
+namespace {
+
+GameReading Read(std::string_view bytes, std::size_t wholeSize) {
   GameReading reading;
-  reading.size = bytes.size();
-  const bool tooLarge = bytes.size() > kLargestFile;
+  reading.size = wholeSize;
+  const bool tooLarge = wholeSize > kLargestFile;
   const std::size_t nul = bytes.find('\0');
   const std::string_view text = bytes.substr(0, nul);
 
@@ -778,8 +839,8 @@ GameReading ReadAsGame(std::string_view bytes) {
   reader.ReadEntries();
   if (tooLarge) {
     Facts facts;
-    facts.count = bytes.size();
-    facts.over = bytes.size() - kLargestFile;
+    facts.count = wholeSize;
+    facts.over = wholeSize - kLargestFile;
     facts.limit = kLargestFile;
     const auto& fit = reader.LastFit();
     facts.line = fit.openLine;
@@ -795,6 +856,28 @@ GameReading ReadAsGame(std::string_view bytes) {
     reader.Report(EditorLines(text), Say::kNulByte, facts);
   }
   reader.FinishInto(reading);
+  return reading;
+}
+
+}  // namespace
+
+GameReading ReadAsGame(std::string_view bytes) {
+  return Read(bytes, bytes.size());
+}
+
+GameReading ReadStartAsGame(std::string_view start, std::size_t wholeSize) {
+  GameReading reading = Read(start, std::max(wholeSize, start.size()));
+  if (wholeSize <= start.size()) {
+    return reading;
+  }
+  // The last line of the part is likely cut short, and an entry or a quote
+  // still open at its end is closed further on.
+  const int lastLine = EditorLines(start);
+  std::erase_if(reading.problems, [&](const ReadingProblem& problem) {
+    return problem.kind != ProblemKind::kFileTooLarge &&
+           (problem.line >= lastLine || problem.kind == ProblemKind::kEntryNotClosed ||
+            problem.kind == ProblemKind::kQuoteNotClosed);
+  });
   return reading;
 }
 

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ std::string FileFaultMessage(std::string_view action, std::string_view shownPath
 }
 
 }  // namespace
+
+std::string ReadWholeFile(const text::FilePath& path) {
+  return ReadFileStart(path, std::numeric_limits<std::size_t>::max()).bytes;
+}
 
 void ThrowCreateFileError(std::string_view shownPath, std::string_view description) {
   throw CreateFileError(FileFaultMessage("create", shownPath, description));

@@ -5,6 +5,7 @@
 // and the exceptions of document/save.h.
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,15 @@ class FileWriter {
 // be opened or read, and at once, without waiting, when it is not a regular
 // file: a folder, a named pipe, a socket or a device.
 std::string ReadWholeFile(const text::FilePath& path);
+
+// The first bytes of a file, for a verdict that needs no more of it: at most
+// limit bytes are read, and size is the whole file's (at least bytes.size()).
+// Opens and fails as ReadWholeFile does.
+struct FileStart {
+  std::string bytes;
+  std::uint64_t size = 0;
+};
+FileStart ReadFileStart(const text::FilePath& path, std::size_t limit);
 
 // The system's description of an error, shortened to fit inside a sentence of
 // ours: systems end theirs with a period and sometimes a line break, and the

@@ -349,6 +349,19 @@ std::vector<WordingCase> WordingCases() {
       {"LinesAreNamedAsAnEditorShowsThem",
        "{\r\nmap a\r\n\rmap b\n}\r",
        {{4, kError, "\"map\" is given again: the game keeps \"b\" and forgets \"a\" of line 2"}}},
+      // A mistake on one line of a file of CR alone, which the game reads as
+      // one line, leaves the problems of the lines after it listed.
+      {"ProblemsAfterAMistakeInAFileOfCrAloneAreListed",
+       "{\rmap a\rlongname Caf\xE9\r{\rmap b\r}\r",
+       {{1, kError,
+         "This entry lacks its \"}\": the game reads the \"{\" of line 4 as one of its keys, "
+         "and the entry there as part of this one. Put a \"}\" before line 4"},
+        {3, kError,
+         "Outside quotes the game reads every byte of 128 and above as a blank, so "
+         "\"Caf\xE9\" reads as \"Caf\". Put it in double quotes to keep it whole"},
+        {4, kWarning,
+         "This entry is never closed: the file ends before its \"}\"; add one after its last "
+         "line"}}},
       // To the game a file of CR alone is one line, so "bots" takes the next
       // word as its value; the lines named are still the editor's.
       {"CrOnlyLinesAreOneLineToTheGame",
