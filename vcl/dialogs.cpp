@@ -8,6 +8,7 @@ namespace vcl {
 namespace {
 
 TDesktop* scripted = nullptr;
+int unasked = 0;
 
 }  // namespace
 
@@ -38,7 +39,18 @@ text::FilePath FileDialogFolder() {
   return *current;
 }
 
+TUnaskedScope::TUnaskedScope() {
+  ++unasked;
+}
+
+TUnaskedScope::~TUnaskedScope() {
+  --unasked;
+}
+
 bool TFileDialog::Run(Show show, std::span<const TFileFilter> filters) {
+  if (unasked > 0) {
+    return false;
+  }
   TForm* owner = FormOf(this);
   std::optional<text::FilePath> chosen;
   {
@@ -56,7 +68,7 @@ bool TFileDialog::Run(Show show, std::span<const TFileFilter> filters) {
 }
 
 bool TSaveDialog::Execute() {
-  return Run(&TDesktop::ExecuteSaveDialog, {});
+  return Run(&TDesktop::ExecuteSaveDialog, Filters);
 }
 
 bool TOpenDialog::Execute() {
@@ -76,6 +88,9 @@ std::optional<int> AskLineNumber(const LineRequest& request) {
 }
 
 TModalResult ShowMessageBox(const MessageRequest& request) {
+  if (unasked > 0) {
+    return request.buttons == TMsgDlgButtons::mbOK ? TModalResult::mrOk : TModalResult::mrCancel;
+  }
   const TWaitScope waiting(request.owner);
   return Desktop().ShowMessageBox(request);
 }
