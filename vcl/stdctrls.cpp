@@ -26,9 +26,9 @@ void TLabel::PeerClicked() {
   RunCommand(*this, [this] { Fire(OnClick, this); });
 }
 
-TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, peer::MakeEdit()) {}
+TEdit::TEdit(TComponent* AOwner) : TCustomEdit(AOwner, peer::MakeEdit()) {}
 
-TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, peer::MakeMemo()) {}
+TMemo::TMemo(TComponent* AOwner) : TCustomEdit(AOwner, peer::MakeMemo()) {}
 
 std::string TMemo::Text() const {
   std::string text;

@@ -15,7 +15,20 @@
 
 namespace testing_support {
 
-enum class Key { Return, KeypadEnter, Tab, Space, Left, Right, Home, End, Escape, Backspace };
+enum class Key {
+  Return,
+  KeypadEnter,
+  Tab,
+  Space,
+  Left,
+  Right,
+  Home,
+  End,
+  Escape,
+  Backspace,
+  Delete,
+  F3
+};
 
 struct Modifiers {
   bool shift = false;

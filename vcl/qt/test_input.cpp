@@ -70,6 +70,10 @@ Qt::Key ToQ(Key key) {
       return Qt::Key_Escape;
     case Key::Backspace:
       return Qt::Key_Backspace;
+    case Key::Delete:
+      return Qt::Key_Delete;
+    case Key::F3:
+      return Qt::Key_F3;
   }
   return Qt::Key_unknown;
 }

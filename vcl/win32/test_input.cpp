@@ -124,6 +124,10 @@ VirtualKey ToVirtualKey(Key key) {
       return {VK_ESCAPE, false};
     case Key::Backspace:
       return {VK_BACK, false};
+    case Key::Delete:
+      return {VK_DELETE, true};
+    case Key::F3:
+      return {VK_F3, false};
   }
   return {0, false};
 }

@@ -21,6 +21,10 @@ class MenuContainer {
   void RemoveChild(Win32MenuItem& item);
   void Rebuild();
 
+ public:
+  // The form whose menu bar this is, or is under; nullptr while none.
+  virtual HWND Window() const = 0;
+
  protected:
   virtual HMENU Menu() = 0;
   virtual void Rebuilt() {}
@@ -36,6 +40,8 @@ class Win32MenuBar final : public peer::MenuBar, public MenuContainer {
   ~Win32MenuBar() override;
   void Add(peer::MenuItem& item) override;
   void AttachTo(HWND form);
+
+  HWND Window() const override { return form_; }
 
  protected:
   HMENU Menu() override { return bar_; }
