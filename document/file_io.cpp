@@ -4,6 +4,7 @@
 #include "document/file_io.h"
 #include "document/open.h"
 #include "document/save.h"
+#include "text/utf8.h"
 
 namespace document {
 
@@ -30,6 +31,19 @@ void ThrowCreateFileError(std::string_view shownPath, std::string_view descripti
 
 void ThrowOpenFileError(std::string_view shownPath, std::string_view description) {
   throw OpenFileError(FileFaultMessage("open", shownPath, description));
+}
+
+void ThrowStreamWriteError(std::string_view shownPath, std::string_view description) {
+  // The specified words come first, as they always have, and the detail after.
+  throw StreamWriteError("Stream write error. " +
+                         FileFaultMessage("write", shownPath, description));
+}
+
+std::string TooLargeToOpen(std::uint64_t size, std::uint64_t maxSize) {
+  constexpr std::uint64_t kMegabyte = std::uint64_t(1) << 20;
+  return "It is " + text::GroupDigits(std::size_t((size + kMegabyte - 1) / kMegabyte)) +
+         " MB, and this program opens files of up to " +
+         text::GroupDigits(std::size_t(maxSize / kMegabyte)) + " MB";
 }
 
 }  // namespace document

@@ -215,6 +215,7 @@ TCheckBox* TForm1::CheckBox(int number) const {
 void TForm1::New1Click(TObject*) {
   Document().Clear();
   Document().SetModified(false);
+  diskFile_.Forget();
   Button2->Click();
 }
 
@@ -237,6 +238,7 @@ void TForm1::LoadFile(const text::FilePath& path) {
   const std::string text = document::OpenDocumentText(path);
   Memo1->SetText(text);
   Document().SetModified(false);
+  diskFile_.Remember(path);
   // Save appends ".arena" to whatever name it is given, so it is offered the
   // name without one: saving then writes back the file that was opened.
   SaveDialog1->SetFileName(path.WithoutExtension(".arena"));
@@ -246,7 +248,22 @@ void TForm1::Save1Click(TObject*) {
   if (!SaveDialog1->Execute()) {
     return;
   }
-  document::SaveDocument(Document(), SaveDialog1->FileName());
+  const text::FilePath chosen = SaveDialog1->FileName();
+  const text::FilePath file = chosen.WithAddedExtension(".arena");
+  if (!MayReplaceOnDisk(file)) {
+    return;
+  }
+  document::SaveDocument(Document(), chosen);
+  diskFile_.Remember(file);
+}
+
+bool TForm1::MayReplaceOnDisk(const text::FilePath& file) {
+  if (!diskFile_.ChangedOnDisk(file)) {
+    return true;
+  }
+  return ShowMessageBox({document::DiskFile::ChangedQuestion(file), "Confirm",
+                         TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNoCancel, this}) ==
+         TModalResult::mrYes;
 }
 
 void TForm1::Exporttotxt1Click(TObject*) {

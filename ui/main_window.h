@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arena/catalogue.h"
+#include "document/save.h"
 #include "ui/memo_document.h"
 #include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
@@ -91,8 +92,12 @@ class TForm1 : public vcl::TForm {
   void CreateMenu();
   void CheckSide(arena::BotSide side, bool checked);
   void LoadFile(const text::FilePath& path);
+  // Whether Save may write file: not when another program has written the
+  // document's own file since it was opened or saved, unless the person says so.
+  bool MayReplaceOnDisk(const text::FilePath& file);
 
   std::unique_ptr<ui::MemoDocument> document_;
+  document::DiskFile diskFile_;
 };
 
 extern TForm1* Form1;

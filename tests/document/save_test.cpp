@@ -613,7 +613,8 @@ TEST_P(FaultTest, ReportsTheFaultAndLeavesTheDocumentAlone) {
       WriteAs(op, doc, target.chosenName);
       ADD_FAILURE() << "no exception";
     } catch (const StreamWriteError& e) {
-      EXPECT_STREQ(e.what(), "Stream write error");
+      EXPECT_EQ(std::string(e.what()), "Stream write error. Cannot write file \"" +
+                                           target.shownPath + "\". " + ExpectedDescription(ENOSPC));
     }
   } else {
     try {
