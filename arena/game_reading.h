@@ -33,38 +33,50 @@ struct ListedMap {
   friend bool operator==(const ListedMap&, const ListedMap&) = default;
 };
 
-// Every way the game's reading can differ from what was written. Each one
-// either loses something the person wrote (the game ignores, drops or
-// replaces it, or cannot use an entry), or is a warning: the game keeps
-// everything, but probably not as meant.
+// Every way the game's reading can differ from what was written.
 enum class ProblemKind {
-  kFileTooLarge,       // loses: the game refuses the whole file
-  kNulByte,            // loses: reading ends at it
-  kTextBeforeBrace,    // loses: reading stops there, with every entry after it
-  kEmptyToken,         // loses: an empty token where a "{" or a key belongs ends the reading there
-  kEntryNotClosed,     // warning: the entry is kept as far as it was read
-  kValueNotOnKeyLine,  // loses: "<NULL>" is stored and the next line is read as a key
-  kEmptyValue,         // loses: a value of "" is stored as "<NULL>"
-  kPairRefused,        // loses: a backslash, semicolon or double quote in the key or value
-  kInfoStringTooLong,  // loses: the pair is dropped
-  kTokenCut,           // loses: a quoted token or a key longer than the game keeps
-  kTokenThrownAway,    // loses: an unquoted token of kTokenLimit bytes or more reads as empty
-  kQuoteNotClosed,     // loses: the quoted token runs to the end of the file
-  kKeyGivenTwice,      // loses: only one of the values is used
-  kEntryWithoutMap,    // loses: the game cannot play the entry
-  kTooManyEntries,     // loses: entries past kMostEntries are dropped
-  kMapListedTwice,     // warning: the game lists the map again
-  kProblemsNotListed,  // warning: the count of problems past kMostProblemsListed
+  kFileTooLarge,       // the game refuses the whole file
+  kNulByte,            // reading ends at it
+  kTextBeforeBrace,    // reading stops there, with every entry after it
+  kEmptyToken,         // an empty token where a "{" or a key belongs ends the reading there
+  kEntryNotClosed,     // the entry is kept as far as it was read
+  kBraceReadAsKey,     // the entry above lacks its "}": the next one is read into it
+  kValueNotOnKeyLine,  // "<NULL>" is stored and the next line is read as a key
+  kEmptyValue,         // a value of "" is stored as "<NULL>"
+  kQuoteInsideValue,   // the value ends at the quote; the rest of the line is read as keys
+  kHighByteDropped,    // a byte of 128 or more outside quotes is a blank to the game
+  kPairRefused,        // a backslash, semicolon or double quote in the key or value
+  kInfoStringTooLong,  // the pair is dropped
+  kTokenCut,           // a quoted token or a key longer than the game keeps
+  kTokenThrownAway,    // an unquoted token of kTokenLimit bytes or more reads as empty
+  kQuoteNotClosed,     // the quoted token runs to the end of the file
+  kKeyGivenTwice,      // only one of the values is used
+  kEntryWithoutMap,    // the game cannot play the entry
+  kTooManyEntries,     // entries past kMostEntries are dropped
+  kMapListedTwice,     // the game lists the map again
+  kProblemsNotListed,  // the count of problems past kMostProblemsListed
 };
 
-bool LosesSomething(ProblemKind kind);
+// An error is something the game loses of what the person wrote (it
+// ignores, drops or replaces it, or cannot use an entry); a warning is the
+// rest: the game keeps everything, but probably not as meant. The severity
+// belongs to each problem, not to its kind alone: an empty value is an error
+// for a key the game uses and a warning for one it does not act on.
+enum class Severity { kError, kWarning };
 
-// line is 1-based (lines end at LF, as for the game); message is in the
-// program's own words, ready to show.
+// "error" or "warning", as a report line names it.
+std::string_view SeverityName(Severity severity);
+
+// line is 1-based and counted as an editor shows the text: CR, LF and CR LF
+// each end a line (the game itself counts LF only, and reads as it does);
+// message is in the program's own words, ready to show, without the line.
 struct ReadingProblem {
   int line = 0;
   ProblemKind kind = ProblemKind::kEntryNotClosed;
+  Severity severity = Severity::kWarning;
   std::string message;
+
+  bool IsError() const { return severity == Severity::kError; }
   friend bool operator==(const ReadingProblem&, const ReadingProblem&) = default;
 };
 
@@ -72,7 +84,7 @@ struct GameReading {
   std::size_t size = 0;                  // bytes read
   std::vector<ListedMap> maps;           // what the game lists, in order
   std::vector<ReadingProblem> problems;  // in line order
-  bool losesSomething = false;           // also counts problems past the listed ones
+  bool losesSomething = false;           // an error, listed or past the listed ones
 
   // True when the game loses nothing the bytes hold.
   bool ReadWhole() const { return !losesSomething; }

@@ -1,15 +1,21 @@
 // What the open Check window adds to a keystroke on a large document, on the
-// real windows of the form layer's own backend, and what one check of that
-// document costs once typing has paused.
+// real windows of the form layer's own backend, how long the event loop
+// stands still once typing pauses and the recheck runs, and what one check of
+// that document costs.
 //
 //   check_cost SIZE_MB ROUNDS
 //
 // The main window holds SIZE_MB of arena entries. Each round types a batch
 // of characters at the end of the document with the Check window hidden,
 // then a batch with it shown, delivering the messages each key leaves, and
-// times both on the wall clock. Prints the medians per keystroke, the median
-// of the per-round ratios, and the median time of one whole check:
-//   "size_mb=<n> key_hidden_us=<us> key_shown_us=<us> ratio=<r> check_ms=<ms>"
+// times both on the wall clock. After each batch it pauses as a person does,
+// long enough for the recheck to run, while turning the event loop as the
+// program's own does, and keeps the longest any one turn took: what a person
+// feels as a freeze. Prints the medians per keystroke, the median of the
+// per-round ratios, the longest stop over all rounds with the window hidden
+// and shown, and the median time of one whole check:
+//   "size_mb=<n> key_hidden_us=<us> key_shown_us=<us> ratio=<r>
+//    stop_hidden_ms=<ms> stop_shown_ms=<ms> check_ms=<ms>" (on one line)
 
 #ifdef _WIN32
 #include <windows.h>
@@ -27,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "bench/arena_documents.h"
@@ -74,6 +81,19 @@ double Keystroke(const vcl::TMemo& memo) {
          kKeysPerBatch;
 }
 
+// The longest turn of the event loop, in milliseconds, over a pause in typing
+// that the recheck's timer outlasts by a good margin.
+double LongestStopOverAPause() {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::milliseconds(kCheckPauseMilliseconds + 600);
+  double longest = 0;
+  while (Clock::now() < end) {
+    longest = std::max(longest, MicrosecondsOf([] { vcl::Application->ProcessMessages(); }) / 1e3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return longest;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,17 +113,23 @@ int main(int argc, char** argv) {
   Form1->Memo1->SetCaretLine(1 << 30);  // typing goes at the end, on the last line
 
   std::vector<double> hidden, shown, ratio, check;
+  double stopHidden = 0, stopShown = 0;
   for (int round = 0; round < rounds; ++round) {
     Form3->Hide();
     const double h = Keystroke(*Form1->Memo1);
+    stopHidden = std::max(stopHidden, LongestStopOverAPause());
     Form3->Show();  // checks at once, untimed here
     const double s = Keystroke(*Form1->Memo1);
+    stopShown = std::max(stopShown, LongestStopOverAPause());
     hidden.push_back(h);
     shown.push_back(s);
     ratio.push_back(s / h);
     check.push_back(MicrosecondsOf([] { Form3->CheckDocument(); }) / 1e3);
   }
-  std::printf("size_mb=%g key_hidden_us=%.1f key_shown_us=%.1f ratio=%.3f check_ms=%.1f\n",
-              megabytes, Median(hidden), Median(shown), Median(ratio), Median(check));
+  std::printf(
+      "size_mb=%g key_hidden_us=%.1f key_shown_us=%.1f ratio=%.3f stop_hidden_ms=%.1f "
+      "stop_shown_ms=%.1f check_ms=%.1f\n",
+      megabytes, Median(hidden), Median(shown), Median(ratio), stopHidden, stopShown,
+      Median(check));
   return 0;
 }

@@ -26,7 +26,11 @@ void Check(bool ok, const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const arena::GameReading reading = arena::ReadAsGame(bytes);
-  const int lines = 1 + static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+  // Lines as an editor counts them: CR, LF and CR LF each end one.
+  int lines = 1;
+  for (std::size_t i = 0; i < size; ++i) {
+    lines += bytes[i] == '\r' || (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) ? 1 : 0;
+  }
 
   Check(reading.size == size, "size is the bytes read");
   Check(size <= arena::kLargestFile || reading.maps.empty(), "a file too large lists no maps");
@@ -40,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "problems in line order, on the text's lines");
     Check(!problem.message.empty(), "every problem says something");
     previous = problem.line;
-    loses = loses || arena::LosesSomething(problem.kind);
+    loses = loses || problem.IsError();
   }
   const bool unlisted = !reading.problems.empty() &&
                         reading.problems.back().kind == arena::ProblemKind::kProblemsNotListed;

@@ -7,6 +7,7 @@
 #include "document/file_io.h"
 #include "document/save.h"
 #include "text/utf8.h"
+#include "ui/check_install.h"
 #include "ui/settings.h"
 #include "vcl/forms.h"
 
@@ -146,8 +147,17 @@ int RunCommand(const CommandLine& line, const CommandOutput& output) {
 
 int CheckFiles(const std::vector<text::FilePath>& files, const CommandOutput& output) {
   int code = kExitReadWhole;
+  // Folders and packs together are one install; arena files stand alone.
+  std::vector<text::FilePath> install;
   for (const text::FilePath& file : files) {
-    code = std::max(code, CheckFile(file, output));
+    if (NamesFolderOrPack(file)) {
+      install.push_back(file);
+    } else {
+      code = std::max(code, CheckFile(file, output));
+    }
+  }
+  if (!install.empty()) {
+    code = std::max(code, CheckInstall(install, output));
   }
   return code;
 }

@@ -59,7 +59,7 @@ std::vector<Case> Cases() {
       {"OneByteMoreIsRefusedWhole",
        DocumentOfSize(8192),
        {},
-       {{1, ProblemKind::kFileTooLarge, "8 192 bytes"}},
+       {{3, ProblemKind::kFileTooLarge, "8 192 bytes, 1 byte more"}},
        false},
       {"NulEndsTheReading",
        std::string("{\nmap a\n}\n\0{\nmap b\n}\n", 21),
@@ -84,8 +84,8 @@ std::vector<Case> Cases() {
       {"EntryNeverClosedIsKept",
        "{\nmap a\n{\nmap b\n",
        {"1:b"},
-       {{1, ProblemKind::kEntryNotClosed, "never closed"},
-        {3, ProblemKind::kValueNotOnKeyLine, "\"{\" has no value"},
+       {{1, ProblemKind::kBraceReadAsKey, "the \"{\" of line 3"},
+        {3, ProblemKind::kEntryNotClosed, "never closed"},
         {4, ProblemKind::kKeyGivenTwice, "keeps \"b\" and forgets \"a\" of line 2"}},
        false},
       {"UnclosedEntryAloneLosesNothing",
@@ -96,14 +96,13 @@ std::vector<Case> Cases() {
       {"ValueOnTheNextLineIsReadAsAKey",
        "{\nmap a\nlongname\n\"One\"\n}\n",
        {"1:a"},
-       {{3, ProblemKind::kValueNotOnKeyLine, "\"longname\" has no value on its line"},
-        {4, ProblemKind::kValueNotOnKeyLine, "\"One\" has no value"}},
+       {{3, ProblemKind::kValueNotOnKeyLine, "\"longname\" has no value on its line"}},
        false},
       {"LineCommentBeforeTheValueLeavesNoValue",
        "{\nmap a\nbots // later\n}\n",
        {"1:a"},
        {{3, ProblemKind::kValueNotOnKeyLine, "\"bots\""}},
-       false},
+       true},
       {"CommentsAreSkippedWhereATokenCouldStart",
        "// { map x }\n/* {\nmap y\n} */ {\nmap /* same line */ a // c\n}\n",
        {"4:a"},
@@ -120,7 +119,7 @@ std::vector<Case> Cases() {
        {"1:a"},
        {{3, ProblemKind::kPairRefused, "its value holds a backslash"},
         {4, ProblemKind::kPairRefused, "its value holds a semicolon"},
-        {5, ProblemKind::kPairRefused, "its value holds a double quote"},
+        {5, ProblemKind::kQuoteInsideValue, "a value cannot hold a double quote"},
         {6, ProblemKind::kPairRefused, "its key holds a double quote"}},
        false},
       {"InfoStringJustUnderTheLimitIsKept", EntryWithInfoLength(1023), {"1:a"}, {}, true},
@@ -202,11 +201,17 @@ std::vector<Case> Cases() {
         {4, ProblemKind::kTextBeforeBrace, "reads \"longname\""}},
        false},
       {"HighBytesAreBlanksOutsideQuotesOnly",
-       "{\nmap a\xA0"
-       "b\nlongname \"x\xA0y\"\n}\n",
+       "{\nmap a\xC3\xA9"
+       "b\nlongname \"x\xC3\xA9y\"\n}\n",
+       {"1:a"},
+       {{2, ProblemKind::kHighByteDropped, "reads as \"a b\""}},
+       false},
+      {"SpacesOutsideAsciiAreBlanksAsMeant",
+       "\xEF\xBB\xBF{\nmap a\xC2\xA0"
+       "b\n\xA0}\n",
        {"1:a"},
        {{2, ProblemKind::kValueNotOnKeyLine, "\"b\" has no value"}},
-       false},
+       true},
       {"QuoteNeverClosedRunsToTheEnd",
        "{\nmap \"a\n}\n",
        {"1:a\n}\n"},
@@ -222,6 +227,178 @@ std::vector<Case> Cases() {
         {4, ProblemKind::kQuoteNotClosed, "never closed"}},
        false},
   };
+}
+
+// The file over the limit in the wording table: 600 entries of 14 bytes.
+std::string ManyEntries(int count) {
+  std::string doc;
+  for (int i = 0; i < count; ++i) {
+    doc +=
+        "{\nmap m" + std::string(4 - std::to_string(i).size(), '0') + std::to_string(i) + "\n}\n";
+  }
+  return doc;
+}
+
+// What the person reads: each problem's line, severity and whole message.
+struct Said {
+  int line;
+  arena::Severity severity;
+  std::string message;
+};
+
+struct WordingCase {
+  std::string_view name;
+  std::string bytes;
+  std::vector<Said> said;
+};
+
+constexpr arena::Severity kError = arena::Severity::kError;
+constexpr arena::Severity kWarning = arena::Severity::kWarning;
+
+std::vector<WordingCase> WordingCases() {
+  return {
+      {"FileOverTheLimitSaysWhereToSplit",
+       ManyEntries(600),
+       {{1755, kError,
+         "The file is 8 400 bytes, 209 bytes more than the game reads: it refuses the whole "
+         "file and lists none of its maps. Split it after this line, the end of the entry of "
+         "line 1753, the last one that fits in 8 191 bytes, and move the rest to a second "
+         ".arena file"}}},
+      {"FileOverTheLimitWithNoEntryThatFits",
+       "// " + std::string(8200, 'x') + "\n{ map a }\n",
+       {{1, kError,
+         "The file is 8 214 bytes, 23 bytes more than the game reads: it refuses the whole "
+         "file and lists none of its maps, and not even its first entry ends within 8 191 "
+         "bytes: make the file smaller"}}},
+      {"BraceReadAsAKeyPointsAtTheEntryWithoutItsBrace",
+       "{\nmap a\nlongname A\n\n{\nmap b\n}\n",
+       {{1, kError,
+         "This entry lacks its \"}\": the game reads the \"{\" of line 5 as one of its keys, "
+         "and the entry there as part of this one. Put a \"}\" before line 5"},
+        {6, kError, "\"map\" is given again: the game keeps \"b\" and forgets \"a\" of line 2"}}},
+      {"QuoteInsideAQuotedValue",
+       "{\nmap a\nlongname \"The \"Big\" Arena\"\n}\n",
+       {{3, kError,
+         "The game ends the value of \"longname\" at its second double quote and keeps \"The "
+         "\"; the rest of the line, Big\" Arena\", it reads as more keys. A value cannot hold a "
+         "double quote: take the inner ones out, or write ' instead"}}},
+      {"QuoteInsideAnUnquotedValue",
+       "{\nmap a\nlongname Bob\"s Arena\n}\n",
+       {{3, kError,
+         "The game refuses \"longname\" \"Bob\"s\", since a value cannot hold a double quote, "
+         "and keeps no \"longname\" at all. Take the double quotes out of the value, or write ' "
+         "instead"}}},
+      {"CommentOrBraceRightAfterAQuoteIsReadAsWritten",
+       "{\nmap \"a\"// first\nlongname \"A\"}\n",
+       {}},
+      {"ValueOnTheNextLineSaysToMoveItUp",
+       "{\nmap a\nlongname\n\"Duel Pit\"\n}\n",
+       {{3, kError,
+         "\"longname\" has no value on its line: the game stores \"<NULL>\", which the menu "
+         "shows as the map's name, and reads \"Duel Pit\" on the next line as a key. Move "
+         "\"Duel Pit\" up to the end of this line"}}},
+      {"KeyWithoutValueBeforeTheNextKey",
+       "{\nmap a\ntype\nbots kyle\n}\n",
+       {{3, kError,
+         "\"type\" has no value on its line: the game stores \"<NULL>\", which names no game "
+         "type: the map is offered for none. Write its value after it on this line"}}},
+      {"EmptyTypeOffersTheMapForNoGameType",
+       "{\nmap a\ntype \"\"\n}\n",
+       {{3, kError,
+         "\"type\" has the empty value \"\": the game stores \"<NULL>\", which names no game "
+         "type: the map is offered for none. Write the value between the quotes"}}},
+      {"EmptyLongnameShowsNullInTheMenu",
+       "{\nmap a\nLongName \"\"\n}\n",
+       {{3, kError,
+         "\"LongName\" has the empty value \"\": the game stores \"<NULL>\", which the menu "
+         "shows as the map's name. Write the value between the quotes"}}},
+      {"EmptyMapLoadsNoLevel",
+       "{\nmap \"\"\n}\n",
+       {{2, kError,
+         "\"map\" has the empty value \"\": the game stores \"<NULL>\", and looks for the "
+         "level maps/<NULL>.bsp. Write the value between the quotes"}}},
+      {"EmptyFragLimitAndBotsChangeNothing",
+       "{\nmap a\nfraglimit \"\"\nbots \"\"\n}\n",
+       {{3, kWarning,
+         "\"fraglimit\" has the empty value \"\": the game stores \"<NULL>\", which changes "
+         "nothing: the game does not act on it"},
+        {4, kWarning,
+         "\"bots\" has the empty value \"\": the game stores \"<NULL>\", which changes "
+         "nothing: the game does not act on it"}}},
+      {"HighBytesOutsideQuotesAreALossAtTheirLine",
+       "{\nmap a\nlongname Caf\xC3\xA9\n}\n",
+       {{3, kError,
+         "Outside quotes the game reads every byte of 128 and above as a blank, so "
+         "\"Caf\xC3\xA9\" reads as \"Caf\". Put it in double quotes to keep it whole"}}},
+      {"HighBytesInsideAWordSplitIt_AndTheRestOfTheLineSaysNoMore",
+       "{\nmap a\nlongname Cr\xC3\xA8me Br\xC3\xBBl\xC3\xA9"
+       "e\n}\n",
+       {{3, kError,
+         "Outside quotes the game reads every byte of 128 and above as a blank, so "
+         "\"Cr\xC3\xA8me\" reads as \"Cr me\". Put it in double quotes to keep it whole"},
+        {3, kError,
+         "Outside quotes the game reads every byte of 128 and above as a blank, so "
+         "\"Br\xC3\xBBl\xC3\xA9"
+         "e\" reads as \"Br l e\". Put it in double quotes to keep it "
+         "whole"}}},
+      {"AValueOfHighBytesAloneIsNotSeen",
+       "{\nmap a\nlongname \xC3\x9F\n}\n",
+       {{3, kError,
+         "Outside quotes the game reads every byte of 128 and above as a blank, so it does not "
+         "see \"\xC3\x9F\" at all. Put it in double quotes to keep it"}}},
+      {"LinesAreNamedAsAnEditorShowsThem",
+       "{\r\nmap a\r\n\rmap b\n}\r",
+       {{4, kError, "\"map\" is given again: the game keeps \"b\" and forgets \"a\" of line 2"}}},
+      // A mistake on one line of a file of CR alone, which the game reads as
+      // one line, leaves the problems of the lines after it listed.
+      {"ProblemsAfterAMistakeInAFileOfCrAloneAreListed",
+       "{\rmap a\rlongname Caf\xE9\r{\rmap b\r}\r",
+       {{1, kError,
+         "This entry lacks its \"}\": the game reads the \"{\" of line 4 as one of its keys, "
+         "and the entry there as part of this one. Put a \"}\" before line 4"},
+        {3, kError,
+         "Outside quotes the game reads every byte of 128 and above as a blank, so "
+         "\"Caf\xE9\" reads as \"Caf\". Put it in double quotes to keep it whole"},
+        {4, kWarning,
+         "This entry is never closed: the file ends before its \"}\"; add one after its last "
+         "line"}}},
+      // To the game a file of CR alone is one line, so "bots" takes the next
+      // word as its value; the lines named are still the editor's.
+      {"CrOnlyLinesAreOneLineToTheGame",
+       "{\rmap a\rbots\rkyle\rtype \"\"\r}\r",
+       {{5, kError,
+         "\"type\" has the empty value \"\": the game stores \"<NULL>\", which names no game "
+         "type: the map is offered for none. Write the value between the quotes"}}},
+  };
+}
+
+TEST(ReadAsGame, MessagesSayWhatTheGameDoesAndTheFix) {
+  for (const WordingCase& c : WordingCases()) {
+    SCOPED_TRACE(c.name);
+    const arena::GameReading reading = arena::ReadAsGame(c.bytes);
+    std::vector<std::string> got, expected;
+    for (const auto& problem : reading.problems) {
+      got.push_back(std::to_string(problem.line) + ": " +
+                    std::string(arena::SeverityName(problem.severity)) + ": " + problem.message);
+    }
+    for (const Said& said : c.said) {
+      expected.push_back(std::to_string(said.line) + ": " +
+                         std::string(arena::SeverityName(said.severity)) + ": " + said.message);
+    }
+    EXPECT_EQ(got, expected);
+  }
+}
+
+// What the form writes for an entry with an empty frag limit and no bots is
+// read as meant: warnings, but nothing lost.
+TEST(ReadAsGame, TheFormsEntryWithEmptyFragLimitLosesNothing) {
+  const arena::GameReading reading = arena::ReadAsGame(
+      "{\r\nmap           \"ffa_bespin\"\r\nlongname      \"Bespin\"\r\nfraglimit     \"\"\r\n"
+      "type          \"ffa \"\r\nbots          \"\"\r\n}\r\n");
+  EXPECT_TRUE(reading.ReadWhole());
+  ASSERT_EQ(reading.problems.size(), 2u);
+  EXPECT_FALSE(reading.problems[0].IsError());
+  EXPECT_FALSE(reading.problems[1].IsError());
 }
 
 std::string Describe(const arena::GameReading& reading) {

@@ -112,15 +112,18 @@ TEST_F(CheckCommandTest, ReportsEachFileAndExitsWithTheWorstOutcome) {
   EXPECT_EQ(out_,
             "warns.arena: The game lists 1 map from this document (8 of 8 191 bytes)\n"
             "  line 1: map \"a\"\n"
-            "warns.arena:1: This entry is never closed: the file ends before its \"}\"\n");
+            "warns.arena:1: This entry is never closed: the file ends before its \"}\"; add one "
+            "after its last line\n");
 
   EXPECT_EQ(Run({"--check", "whole.arena", "loses.arena"}), 1);
   EXPECT_EQ(
       out_.substr(out_.find("loses.arena")),
       "loses.arena: The game lists 1 map from this document (25 of 8 191 bytes)\n"
       "  line 1: map \"a\"\n"
-      "loses.arena:3: The game refuses \"bots\" \"x;y\": its value holds a semicolon\n"
-      "loses.arena:5: The game expects \"{\" here but reads \"map\": it stops reading the file\n");
+      "loses.arena:3: The game refuses \"bots\" \"x;y\": its value holds a semicolon. Take it "
+      "out\n"
+      "loses.arena:5: The game expects \"{\" here but reads \"map\": it stops reading the file. "
+      "Start an entry with \"{\", or make the line a comment with //\n");
 
   // A file that cannot be read outweighs the rest, which are still checked.
   EXPECT_EQ(Run({"--check", "missing.arena", "loses.arena"}), 2);
