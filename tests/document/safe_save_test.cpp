@@ -34,6 +34,7 @@
 #include "document/file_io.h"
 #include "document/open.h"
 #include "document/save.h"
+#include "tests/document/file_bytes.h"
 
 namespace {
 
@@ -49,15 +50,8 @@ text::FilePath Chosen(const fs::path& name) {
   return text::FilePath(name.native());
 }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 // Several megabytes, so the text goes to the disk in many writes.
 std::string LargeText() {

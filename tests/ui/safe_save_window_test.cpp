@@ -40,6 +40,17 @@ class SafeSaveWindowTest : public WindowTest {
     desktop.openAnswers.push_back(path);
     RunHandler([] { Form1->Open1->Click(); });
   }
+  // The window with one entry, saved so Open asks nothing first, and a
+  // sparse file of that size (it costs no disk) to open; returns its path.
+  std::string ShowASavedEntryAndASparseFile(std::uint64_t size) {
+    Form1->Show();
+    Form1->Button1->Click();
+    Form1->Document().SetModified(false);
+    const std::string big = Path("big.arena");
+    WriteFile(big, "");
+    fs::resize_file(big, size);
+    return big;
+  }
   void Save(const std::string& chosen) {
     desktop.saveAnswers.push_back(chosen);
     RunHandler([] { Form1->Save1->Click(); });
@@ -89,17 +100,11 @@ TEST_F(SafeSaveWindowTest, SaveAsksBeforeReplacingAFileAnotherProgramWrote) {
   EXPECT_EQ(ReadFile(file), Form1->Memo1->Text());
 }
 
-// A file over the bound is refused by its size, before a byte is read (it is
-// sparse here, so it costs no disk), and the document stays.
+// A file over the bound is refused by its size, before a byte is read, and
+// the document stays.
 TEST_F(SafeSaveWindowTest, OpenRefusesAFileTooLargeToHold) {
-  Form1->Show();
-  Form1->Button1->Click();
-  // Saved, so Open does not ask about changes first.
-  Form1->Document().SetModified(false);
+  const std::string big = ShowASavedEntryAndASparseFile(document::kLargestOpenedFile + 1);
   const std::string text = Form1->Memo1->Text();
-  const std::string big = Path("big.arena");
-  WriteFile(big, "");
-  fs::resize_file(big, document::kLargestOpenedFile + 1);
   Open(big);
   ASSERT_EQ(desktop.messages.size(), 1u);
   EXPECT_EQ(desktop.messages[0].type, TMsgDlgType::mtError);
@@ -131,14 +136,8 @@ int InChild(Body body) {
 // space, met by the buffer for a file within the bound): the person reads a
 // sentence of ours, and the document is as it was.
 TEST_F(SafeSaveWindowTest, RunningOutOfMemoryGivesOurMessageAndKeepsTheDocument) {
-  Form1->Show();
-  Form1->Button1->Click();
-  // Saved, so Open does not ask about changes first.
-  Form1->Document().SetModified(false);
+  const std::string big = ShowASavedEntryAndASparseFile(document::kLargestOpenedFile - 1);
   const std::string text = Form1->Memo1->Text();
-  const std::string big = Path("big.arena");
-  WriteFile(big, "");
-  fs::resize_file(big, document::kLargestOpenedFile - 1);
   const int status = InChild([&] {
     const rlimit small{std::uint64_t(64) << 20, RLIM_INFINITY};
     rlimit current{};
