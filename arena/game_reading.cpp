@@ -826,10 +826,12 @@ std::string_view SeverityName(Severity severity) {
   return severity == Severity::kError ? "error" : "warning";
 }
 
-GameReading ReadAsGame(std::string_view bytes) {
+namespace {
+
+GameReading Read(std::string_view bytes, std::size_t wholeSize) {
   GameReading reading;
-  reading.size = bytes.size();
-  const bool tooLarge = bytes.size() > kLargestFile;
+  reading.size = wholeSize;
+  const bool tooLarge = wholeSize > kLargestFile;
   const std::size_t nul = bytes.find('\0');
   const std::string_view text = bytes.substr(0, nul);
 
@@ -837,8 +839,8 @@ GameReading ReadAsGame(std::string_view bytes) {
   reader.ReadEntries();
   if (tooLarge) {
     Facts facts;
-    facts.count = bytes.size();
-    facts.over = bytes.size() - kLargestFile;
+    facts.count = wholeSize;
+    facts.over = wholeSize - kLargestFile;
     facts.limit = kLargestFile;
     const auto& fit = reader.LastFit();
     facts.line = fit.openLine;
@@ -854,6 +856,28 @@ GameReading ReadAsGame(std::string_view bytes) {
     reader.Report(EditorLines(text), Say::kNulByte, facts);
   }
   reader.FinishInto(reading);
+  return reading;
+}
+
+}  // namespace
+
+GameReading ReadAsGame(std::string_view bytes) {
+  return Read(bytes, bytes.size());
+}
+
+GameReading ReadStartAsGame(std::string_view start, std::size_t wholeSize) {
+  GameReading reading = Read(start, std::max(wholeSize, start.size()));
+  if (wholeSize <= start.size()) {
+    return reading;
+  }
+  // The last line of the part is likely cut short, and an entry or a quote
+  // still open at its end is closed further on.
+  const int lastLine = EditorLines(start);
+  std::erase_if(reading.problems, [&](const ReadingProblem& problem) {
+    return problem.kind != ProblemKind::kFileTooLarge &&
+           (problem.line >= lastLine || problem.kind == ProblemKind::kEntryNotClosed ||
+            problem.kind == ProblemKind::kQuoteNotClosed);
+  });
   return reading;
 }
 

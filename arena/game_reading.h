@@ -96,6 +96,12 @@ struct GameReading {
 // problems show while the person splits it.
 GameReading ReadAsGame(std::string_view bytes);
 
+// The same for a file of wholeSize bytes of which only the first part was
+// read (wholeSize is above kLargestFile): its size is the verdict, and the
+// problems found in that part are named too. Problems that depend on where
+// the file ends are left out, since the part does not end where the file does.
+GameReading ReadStartAsGame(std::string_view start, std::size_t wholeSize);
+
 // "The game lists 12 maps from this document (3 104 of 8 191 bytes)".
 std::string ReadingSummary(const GameReading& reading);
 

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/median.h"
+
 namespace {
 
 constexpr int kPacks = 300;
@@ -204,11 +206,6 @@ Cost Run(const std::vector<std::string>& command) {
           seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -239,7 +236,7 @@ int main(int argc, char** argv) {
     for (const Cost& cost : costs) {
       values.push_back(cost.*field * 1e3);
     }
-    return Median(values);
+    return bench::Median(values);
   };
   // On a shared machine the wall time is mostly waiting for a core; the
   // CPU time is what each command costs, so the target is judged on it.

@@ -8,9 +8,10 @@ if(WIN32)
   # Windows: `cpack` in the cross build folder makes a zip and an installer
   # (NSIS, which Debian packages), both holding the program and its read-me
   # side by side, since Help > Read Me opens readme.txt from the folder the
-  # program runs in. Only their own component goes in, none of the files a
-  # Linux install puts under share/.
-  install(TARGETS trellisk RUNTIME DESTINATION . COMPONENT windows EXCLUDE_FROM_ALL)
+  # program runs in, and trellisk.com, which a cmd prompt runs for
+  # "trellisk --check", beside trellisk.exe. Only their own component goes
+  # in, none of the files a Linux install puts under share/.
+  install(TARGETS trellisk trellisk_console RUNTIME DESTINATION . COMPONENT windows EXCLUDE_FROM_ALL)
   install(FILES ${PROJECT_SOURCE_DIR}/resources/readme.txt
           DESTINATION . COMPONENT windows EXCLUDE_FROM_ALL)
   set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};windows;/")
@@ -115,6 +116,7 @@ install(CODE "
        TYPE FILE FILES [[${debian_changelog_gz}]])
   execute_process(COMMAND [[${CMAKE_STRIP}]] --remove-section=.comment --remove-section=.note
                           \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/trellisk\"
+                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TRELLISK_WINDOW_PART_DIR}/libtrellisk-window.so\"
                   COMMAND_ERROR_IS_FATAL ANY)
 " COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES packaging/debian/lintian-overrides

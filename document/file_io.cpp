@@ -1,5 +1,9 @@
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "document/file_io.h"
 #include "document/open.h"
@@ -24,6 +28,22 @@ std::string FileFaultMessage(std::string_view action, std::string_view shownPath
 }
 
 }  // namespace
+
+std::string ReadWholeFile(const text::FilePath& path, std::uint64_t maxSize) {
+  if (maxSize >= std::numeric_limits<std::size_t>::max()) {
+    return ReadFileStart(path, std::numeric_limits<std::size_t>::max()).bytes;
+  }
+  // Refused by the size the system gives, before any memory is taken for it
+  // or a byte read; and a file that grows while it is read, by what was read.
+  if (const std::optional<FileStamp> stamp = StampOf(path); stamp && stamp->size > maxSize) {
+    ThrowOpenFileError(ShownPath(path), TooLargeToOpen(stamp->size, maxSize));
+  }
+  FileStart start = ReadFileStart(path, static_cast<std::size_t>(maxSize) + 1);
+  if (start.size > maxSize) {
+    ThrowOpenFileError(ShownPath(path), TooLargeToOpen(start.size, maxSize));
+  }
+  return std::move(start.bytes);
+}
 
 void ThrowCreateFileError(std::string_view shownPath, std::string_view description) {
   throw CreateFileError(FileFaultMessage("create", shownPath, description));

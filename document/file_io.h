@@ -103,6 +103,15 @@ inline constexpr std::uint64_t kLargestOpenedFile = std::uint64_t(256) << 20;
 // maxSize; nothing is read then.
 std::string ReadWholeFile(const text::FilePath& path, std::uint64_t maxSize = ~std::uint64_t(0));
 
+// The first bytes of a file, for a verdict that needs no more of it: at most
+// limit bytes are read, and size is the whole file's (at least bytes.size()).
+// Opens and fails as ReadWholeFile does.
+struct FileStart {
+  std::string bytes;
+  std::uint64_t size = 0;
+};
+FileStart ReadFileStart(const text::FilePath& path, std::size_t limit);
+
 // The system's description of an error, shortened to fit inside a sentence of
 // ours: systems end theirs with a period and sometimes a line break, and the
 // error box adds its own period.

@@ -122,7 +122,7 @@ void RequireRegularFile(const text::FilePath& path, int fd) {
 
 }  // namespace
 
-std::string ReadWholeFile(const text::FilePath& path, std::uint64_t maxSize) {
+FileStart ReadFileStart(const text::FilePath& path, std::size_t limit) {
   if (path.native().find('\0') != std::string::npos) {
     FailToOpen(path, EINVAL);
   }
@@ -141,16 +141,13 @@ std::string ReadWholeFile(const text::FilePath& path, std::uint64_t maxSize) {
   // The size is only a first guess, since the file may change while it is
   // read; the buffer grows by doubling, so growth costs linear time.
   struct stat info {};
-  const std::size_t expected =
-      ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
-  if (expected > maxSize) {
-    FailToOpen(path, TooLargeToOpen(expected, maxSize));
-  }
-  std::string bytes(expected + 1, '\0');
+  const std::uint64_t sizeSeen =
+      ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(sizeSeen + 1, limit)), '\0');
   std::size_t used = 0;
-  for (;;) {
+  while (used < limit) {
     if (used == bytes.size()) {
-      bytes.resize(bytes.size() * 2);
+      bytes.resize(std::min(bytes.size() * 2, limit));
     }
     const ssize_t got = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (got < 0 && errno == EINTR) {
@@ -163,13 +160,10 @@ std::string ReadWholeFile(const text::FilePath& path, std::uint64_t maxSize) {
       break;
     }
     used += static_cast<std::size_t>(got);
-    // A file that grows while it is read is held to the same bound.
-    if (used > maxSize) {
-      FailToOpen(path, TooLargeToOpen(used, maxSize));
-    }
   }
   bytes.resize(used);
-  return bytes;
+  const std::uint64_t size = used < limit ? used : std::max<std::uint64_t>(sizeSeen, used);
+  return {std::move(bytes), size};
 }
 
 std::string ShownPath(const text::FilePath& path) {

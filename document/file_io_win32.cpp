@@ -79,7 +79,7 @@ struct ClosedAtEnd {
 
 }  // namespace
 
-std::string ReadWholeFile(const text::FilePath& path, std::uint64_t maxSize) {
+FileStart ReadFileStart(const text::FilePath& path, std::size_t limit) {
   if (path.native().find(L'\0') != std::wstring::npos) {
     std::wstring shown = path.native();
     std::replace(shown.begin(), shown.end(), L'\0', L'?');
@@ -106,17 +106,14 @@ std::string ReadWholeFile(const text::FilePath& path, std::uint64_t maxSize) {
   // The size is only a first guess, since the file may change while it is
   // read; the buffer grows by doubling, so growth costs linear time.
   LARGE_INTEGER size{};
-  const std::size_t expected = ::GetFileSizeEx(file, &size) && size.QuadPart > 0
-                                   ? static_cast<std::size_t>(size.QuadPart)
-                                   : 0;
-  if (expected > maxSize) {
-    FailToOpen(full, TooLargeToOpen(expected, maxSize));
-  }
-  std::string bytes(expected + 1, '\0');
+  const std::uint64_t sizeSeen = ::GetFileSizeEx(file, &size) && size.QuadPart > 0
+                                     ? static_cast<std::uint64_t>(size.QuadPart)
+                                     : 0;
+  std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(sizeSeen + 1, limit)), '\0');
   std::size_t used = 0;
-  for (;;) {
+  while (used < limit) {
     if (used == bytes.size()) {
-      bytes.resize(bytes.size() * 2);
+      bytes.resize(std::min(bytes.size() * 2, limit));
     }
     const std::size_t room = bytes.size() - used;
     const DWORD chunk = room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room);
@@ -128,13 +125,10 @@ std::string ReadWholeFile(const text::FilePath& path, std::uint64_t maxSize) {
       break;
     }
     used += got;
-    // A file that grows while it is read is held to the same bound.
-    if (used > maxSize) {
-      FailToOpen(full, TooLargeToOpen(used, maxSize));
-    }
   }
   bytes.resize(used);
-  return bytes;
+  const std::uint64_t whole = used < limit ? used : std::max<std::uint64_t>(sizeSeen, used);
+  return {std::move(bytes), whole};
 }
 
 std::string ShownPath(const text::FilePath& path) {

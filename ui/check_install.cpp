@@ -1,10 +1,13 @@
 #include "ui/check_install.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "arena/install.h"
 #include "document/install_folders.h"
 #include "document/open.h"
 #include "text/utf8.h"
-#include "vcl/forms.h"
+#include "ui/check_command.h"
 
 namespace ui {
 namespace {
@@ -31,31 +34,36 @@ bool NamesFolderOrPack(const text::FilePath& argument) {
   return document::IsFolderOrPack(argument);
 }
 
-int CheckInstall(const std::vector<text::FilePath>& paths, const CommandOutput& output) {
+CheckResult CheckInstall(const std::vector<text::FilePath>& paths, bool quiet) {
   arena::Install install;
   try {
     install = document::ReadInstall(paths);
-  } catch (const document::FileError& error) {
-    output.err("trellisk: " + std::string(vcl::ExceptionMessageText(error.what())) + "\n");
-    return kExitCannotRead;
+  } catch (const std::bad_alloc&) {
+    return {kExitCannotRead,
+            {},
+            ReportLine("trellisk: error: There is not enough memory to check this install.")};
+  } catch (const std::runtime_error& error) {
+    // The file layer's messages are UTF-8 already.
+    return {kExitCannotRead, {}, ReportLine("trellisk: error: " + Sentence(error.what()))};
   }
   std::string report;
   if (install.files.empty()) {
-    report += "trellisk: the game finds no arena file in these folders and packs\n";
+    report += ReportLine("trellisk: the game finds no arena file in these folders and packs");
   }
-  for (const arena::ArenaFile& file : install.files) {
-    report += file.shown + ": " + FateLine(file) + "\n";
+  if (!quiet) {
+    for (const arena::ArenaFile& file : install.files) {
+      report += ReportLine(file.shown + ": " + FateLine(file));
+    }
   }
   for (const arena::InstallProblem& problem : install.problems) {
-    report += problem.file;
+    std::string line = problem.file;
     if (problem.line > 0) {
-      report += ":" + std::to_string(problem.line);
+      line += ":" + std::to_string(problem.line);
     }
-    report += problem.loses ? ": error: " : ": warning: ";
-    report += problem.message + "\n";
+    line += problem.loses ? ": error: " : ": warning: ";
+    report += ReportLine(line + problem.message);
   }
-  output.out(report);
-  return install.LosesSomething() ? kExitLosesSomething : kExitReadWhole;
+  return {install.LosesSomething() ? kExitLosesSomething : kExitReadWhole, std::move(report), {}};
 }
 
 }  // namespace ui

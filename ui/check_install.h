@@ -14,10 +14,11 @@ namespace ui {
 bool NamesFolderOrPack(const text::FilePath& argument);
 
 // Reads `paths` (data folders and packs, in the order the game adds them) as
-// one install. Prints each arena file the game finds with what becomes of it,
-// then every problem as "FILE:LINE: error: message" ("warning:" for what the
-// game keeps, no LINE where none applies). Returns kExitLosesSomething when
-// the game loses something, kExitCannotRead when a folder cannot be listed.
-int CheckInstall(const std::vector<text::FilePath>& paths, const CommandOutput& output);
+// one install. The report names each arena file the game finds with what
+// becomes of it, then every problem as "FILE:LINE: error: message"
+// ("warning:" for what the game keeps, no LINE where none applies). The code
+// is kExitLosesSomething when the game loses something, kExitCannotRead when
+// a folder cannot be listed. quiet leaves out all but the problems.
+CheckResult CheckInstall(const std::vector<text::FilePath>& paths, bool quiet);
 
 }  // namespace ui

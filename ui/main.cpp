@@ -1,21 +1,15 @@
 // The program: the command line first, since some commands need no window;
-// otherwise start-up, then the event loop until the main window has closed.
+// otherwise the window part, until the main window has closed.
 
-#include "document/console.h"
 #include "ui/check_command.h"
-#include "ui/startup.h"
+#include "ui/console.h"
+#include "ui/window_part.h"
 
 int main(int argc, char** argv) {
-  const ui::CommandLine line = ui::ParseCommandLine(document::ProgramArguments(argc, argv));
+  const ui::CommandLine line = ui::ParseCommandLine(ui::ProgramArguments(argc, argv));
   if (ui::RunsWithoutWindow(line.action)) {
-    document::ConnectToStartingConsole();
-    return ui::RunCommand(line, {document::WriteStandardOutput, document::WriteStandardError});
+    return ui::RunCommandOnConsole(line);
   }
-  vcl::TApplication application;
-  ui::StartUp(application);
-  if (line.action == ui::StartAction::kOpenFile) {
-    ui::OpenAtStart(line.files.front());
-  }
-  application.Run();
-  return 0;
+  return ui::RunWindowPart(line.action == ui::StartAction::kOpenFile ? &line.files.front()
+                                                                     : nullptr);
 }

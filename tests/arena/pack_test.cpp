@@ -182,12 +182,16 @@ TEST(PackLimits, LargeMembersCostOnlyTheGamesLimit) {
   EXPECT_LE(paddedPack.bytesRead, arena::kLargestDeflatedRead + 100);
 }
 
+// The end record is looked for in the pack's last kilobyte first, then as
+// far back as the longest comment reaches.
 TEST(PackLimits, AnEndRecordWithACommentIsFound) {
-  Zip zip = SoundPack();
-  zip.Put16(zip.end + 20, 5);
-  zip.bytes += "hello";
-  StringAccess pack(zip.bytes);
-  EXPECT_EQ(arena::ReadPackDirectory(pack).members.size(), 2u);
+  for (const std::size_t length : {5, 2000, 0xffff}) {
+    Zip zip = SoundPack();
+    zip.Put16(zip.end + 20, static_cast<std::uint16_t>(length));
+    zip.bytes += std::string(length, 'c');
+    StringAccess pack(zip.bytes);
+    EXPECT_EQ(arena::ReadPackDirectory(pack).members.size(), 2u) << length;
+  }
 }
 
 }  // namespace

@@ -63,8 +63,15 @@ class CheckInstall : public testing::Test {
       arguments.push_back(text::FilePath(text::FilePath::string_type(word.begin(), word.end())));
     }
     Outcome outcome;
-    const ui::CommandOutput output{[&](std::string_view text) { outcome.out += text; },
-                                   [&](std::string_view text) { outcome.err += text; }};
+    const ui::CommandOutput output{[&](std::string_view text) {
+                                     outcome.out += text;
+                                     return std::string();
+                                   },
+                                   [&](std::string_view text) {
+                                     outcome.err += text;
+                                     return std::string();
+                                   },
+                                   {}};
     outcome.code = ui::RunCommand(ui::ParseCommandLine(arguments), output);
     return outcome;
   }
@@ -130,7 +137,8 @@ TEST_F(CheckInstall, AProblemInsideAPackNamesPackAndMember) {
 TEST_F(CheckInstall, WhatCannotBeReadEndsWithTwo) {
   Outcome outcome = Check({"base", "missing.pk3"});
   EXPECT_EQ(outcome.code, ui::kExitCannotRead);
-  EXPECT_EQ(outcome.err.rfind("trellisk: Cannot open file \"missing.pk3\"", 0), 0u) << outcome.err;
+  EXPECT_EQ(outcome.err.rfind("trellisk: error: Cannot open file \"missing.pk3\"", 0), 0u)
+      << outcome.err;
 
   Write("broken.pk3", "not a zip archive, only a few words of text");
   outcome = Check({"broken.pk3"});

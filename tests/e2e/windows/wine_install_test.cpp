@@ -124,13 +124,15 @@ TEST_F(WindowsPackages, InstallStartAndUninstallLeaveNothingBehind) {
   ASSERT_FALSE(fs::exists(InstallFolder())) << "left over from an earlier run: " << InstallFolder();
   const fs::path packages = Package();
   EXPECT_EQ(Listing(packages / (kPackage + ".zip")),
-            (std::set<std::string>{kPackage + "/readme.txt", kPackage + "/trellisk.exe"}));
+            (std::set<std::string>{kPackage + "/readme.txt", kPackage + "/trellisk.com",
+                                   kPackage + "/trellisk.exe"}));
 
   const RunResult install =
       Wine({WindowsPath(packages / (kPackage + ".exe")), "/S"}, "install.log");
   ASSERT_TRUE(install.ok()) << "the installer ended with " << install.status << ": " << install.out
                             << install.err;
   EXPECT_TRUE(fs::is_regular_file(InstallFolder() / "trellisk.exe"));
+  EXPECT_TRUE(fs::is_regular_file(InstallFolder() / "trellisk.com"));
   EXPECT_TRUE(fs::is_regular_file(InstallFolder() / "Uninstall.exe"));
   EXPECT_EQ(ReadFile(InstallFolder() / "readme.txt"),
             ReadFile(fs::path(TRELLISK_SOURCE_DIR) / "resources/readme.txt"));
