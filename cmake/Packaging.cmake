@@ -152,11 +152,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TRELLISK_WEBSITE}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# dpkg-shlibdeps finds the libraries the program links. Qt loads its window
-# system plugins at run time instead, and Debian only recommends the package
-# holding them, so without this a minimal system could not open the window.
+# dpkg-shlibdeps finds the libraries the program links; what the backend
+# loads at run time besides, it declares (vcl/<backend>/backend.cmake).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${TRELLISK_BACKEND_PACKAGE_DEPENDS}")
 # Help > Read Me and Go To Website hand their target to xdg-open; without it
 # they do nothing at all.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")

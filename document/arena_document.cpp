@@ -19,13 +19,6 @@ bool JoinLine(std::string& piece, std::string_view line, bool atLineStart) {
 
 }  // namespace
 
-void ArenaDocument::AppendLine(std::string_view line) {
-  std::string piece;
-  piece.reserve(line.size() + kLineBreak.size());
-  JoinLine(piece, line, AtLineStart());
-  AppendRaw(piece);
-}
-
 void ArenaDocument::AppendLines(std::span<const std::string> lines) {
   if (lines.empty()) {
     return;
@@ -41,20 +34,6 @@ void ArenaDocument::AppendLines(std::span<const std::string> lines) {
     atLineStart = JoinLine(piece, line, atLineStart);
   }
   AppendRaw(piece);
-}
-
-void TextDocument::Clear() {
-  text_.clear();
-  modified_ = true;
-}
-
-bool TextDocument::AtLineStart() const {
-  return text_.empty() || text_.ends_with(kLineBreak);
-}
-
-void TextDocument::AppendRaw(std::string_view bytes) {
-  text_.append(bytes);
-  modified_ = true;
 }
 
 }  // namespace document

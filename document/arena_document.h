@@ -3,7 +3,8 @@
 // The document: the text that collects the entries and whatever the person
 // types, with its Modified flag. This class owns the document's rules (how a
 // line is joined to the text); the text itself lives in a holder chosen by a
-// subclass: a plain string here, the main window's text area in the program.
+// subclass: the main window's text area in the program, a plain string in
+// the tests (tests/support/text_document.h).
 
 #include <functional>
 #include <span>
@@ -18,14 +19,12 @@ class ArenaDocument {
  public:
   virtual ~ArenaDocument() = default;
 
-  // Adds one line (text without line breaks) at the end. On an empty text or
-  // one ending in CR LF the line is followed by CR LF; after an unterminated
-  // last line it is preceded by CR LF instead, so the text ends with a line
-  // break exactly when it did before. Costs what the line costs, not the text.
-  void AppendLine(std::string_view line);
-  // Adds the lines at the end with the same bytes as AppendLine would one by
-  // one, in a single append to the holder, which then shows and reports one
-  // change for the whole entry instead of one for each line.
+  // Adds lines (text without line breaks) at the end, in a single append to
+  // the holder, which then shows and reports one change for them all. On an
+  // empty text or one ending in CR LF each line is followed by CR LF; after
+  // an unterminated last line the first is preceded by CR LF instead, so the
+  // text ends with a line break exactly when it did before. Costs what the
+  // lines cost, not the text.
   void AppendLines(std::span<const std::string> lines);
 
   virtual void Clear() = 0;
@@ -43,27 +42,6 @@ class ArenaDocument {
   // Adds bytes at the end as they are. The holder reports the change the way
   // it reports any other edit, which is what sets Modified.
   virtual void AppendRaw(std::string_view bytes) = 0;
-};
-
-// A document held in memory. Its appends set Modified directly, the way the
-// window's change handler does for the text area.
-class TextDocument final : public ArenaDocument {
- public:
-  TextDocument() = default;
-  explicit TextDocument(std::string text) : text_(std::move(text)) {}
-
-  void Clear() override;
-  std::string Text() const override { return text_; }
-  bool Modified() const override { return modified_; }
-  void SetModified(bool modified) override { modified_ = modified; }
-
- protected:
-  bool AtLineStart() const override;
-  void AppendRaw(std::string_view bytes) override;
-
- private:
-  std::string text_;
-  bool modified_ = false;
 };
 
 }  // namespace document

@@ -15,6 +15,7 @@
 
 #include "document/arena_document.h"
 #include "tests/support/input_driver.h"
+#include "tests/support/text_document.h"
 #include "text/cp1252.h"
 #include "ui/main_window.h"
 #include "vcl/forms.h"
@@ -133,15 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   document::ArenaDocument& window = Form1->Document();
   window.Clear();
   window.SetModified(false);
-  auto plain = std::make_unique<document::TextDocument>();
+  auto plain = std::make_unique<testing_support::TextDocument>();
 
   for (int step = 0; step < kMaxSteps && input.remaining_bytes() > 0; ++step) {
     const auto op = static_cast<Op>(input.ConsumeIntegralInRange<int>(0, int(Op::kCount) - 1));
     switch (op) {
       case Op::AppendLine: {
         const std::string line = LineFrom(input);
-        window.AppendLine(line);
-        plain->AppendLine(line);
+        testing_support::AppendLine(window, line);
+        testing_support::AppendLine(*plain, line);
         break;
       }
       case Op::Clear:
@@ -160,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           break;
         }
         const std::string typed = TypeAtEnd(keys);
-        plain = std::make_unique<document::TextDocument>(plain->Text() + typed);
+        plain = std::make_unique<testing_support::TextDocument>(plain->Text() + typed);
         plain->SetModified(true);
         break;
       }
@@ -173,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         testing_support::PressKey(*Form1->Memo1, testing_support::Key::Backspace);
         // A line break is one character in the text area: both bytes go.
         text.resize(text.size() - (text.ends_with("\r\n") ? 2 : 1));
-        plain = std::make_unique<document::TextDocument>(text);
+        plain = std::make_unique<testing_support::TextDocument>(text);
         plain->SetModified(true);
         break;
       }

@@ -1,5 +1,6 @@
 #include "ui/about_box.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "resources/app_icon.h"
@@ -64,8 +65,18 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
 }
 
 void TForm2::Label6Click(TObject*) {
-  Desktop().ShellOpen(std::string(ui::WebsiteAddress), this);
+  ui::OpenWebsite(this);
 }
+
+namespace ui {
+
+void OpenWebsite(vcl::TForm* owner) {
+  if (!vcl::Desktop().ShellOpen(std::string(WebsiteAddress), owner)) {
+    throw std::runtime_error("The desktop could not open " + std::string(WebsiteAddress));
+  }
+}
+
+}  // namespace ui
 
 void TForm2::Button1Click(TObject*) {
   Hide();

@@ -26,3 +26,11 @@ class TForm2 : public vcl::TForm {
 };
 
 extern TForm2* Form2;
+
+namespace ui {
+
+// Asks the desktop to open the author's website for `owner`; throws, for
+// the error box, when it cannot.
+void OpenWebsite(vcl::TForm* owner);
+
+}  // namespace ui

@@ -1,11 +1,15 @@
 #include "ui/main_window.h"
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "arena/compose.h"
 #include "document/open.h"
 #include "document/save.h"
 #include "resources/app_icon.h"
+#include "text/file_path.h"
+#include "text/utf8.h"
 #include "ui/about_box.h"
 #include "ui/check_window.h"
 #include "ui/form_building.h"
@@ -97,6 +101,10 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   SaveDialog2 = Make<TSaveDialog>(this, "SaveDialog2");
   OpenDialog1 = Make<TOpenDialog>(this, "OpenDialog1");
   OpenDialog1->Filters = {{"Arena files (*.arena)", "*.arena"}, {"All files", "*.*"}};
+  // Saving adds its extension itself (Save: ".arena", Export: ".txt"); the
+  // lists only show the person what goes where.
+  SaveDialog1->Filters = {OpenDialog1->Filters.front(), OpenDialog1->Filters.back()};
+  SaveDialog2->Filters = {{"Text files (*.txt)", "*.txt"}, OpenDialog1->Filters.back()};
 
   CheckBox35 = Place<TCheckBox>(this, "CheckBox35", Panel1, 312, 8, 65, kBoxHeight);
   CheckBox35->SetCaption("No Bots");
@@ -278,11 +286,20 @@ void TForm1::Exit1Click(TObject*) {
 }
 
 void TForm1::ReadMe1Click(TObject*) {
-  Desktop().ShellOpen("readme.txt", this);
+  if (Desktop().ShellOpen("readme.txt", this)) {
+    return;
+  }
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  if (!std::filesystem::exists("readme.txt", error)) {
+    throw std::runtime_error("There is no readme.txt in the folder " +
+                             text::ValidUtf8(text::FilePath(folder.native()).ForOutput()));
+  }
+  throw std::runtime_error("The desktop could not open readme.txt");
 }
 
 void TForm1::GoToWebsite1Click(TObject*) {
-  Desktop().ShellOpen(std::string(ui::WebsiteAddress), this);
+  ui::OpenWebsite(this);
 }
 
 void TForm1::About1Click(TObject*) {

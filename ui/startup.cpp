@@ -1,15 +1,21 @@
 #include "ui/startup.h"
 
+#include <string>
+
 #include "ui/about_box.h"
 #include "ui/check_window.h"
+#include "ui/form_building.h"
 #include "ui/main_window.h"
 #include "ui/settings.h"
 
 namespace ui {
 
+vcl::peer::Program ProgramFacts() {
+  return {std::string(ApplicationTitle), "trellisk", kWindowFont};
+}
+
 void StartUp(vcl::TApplication& application) {
-  application.Initialize();
-  application.SetTitle(ApplicationTitle);
+  application.Initialize(ProgramFacts());
   application.CreateForm(Form1);
   application.CreateForm(Form2);
   application.CreateForm(Form3);

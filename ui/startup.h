@@ -10,6 +10,10 @@ namespace ui {
 
 void StartUp(vcl::TApplication& application);
 
+// What the form layer's backend is told of the program: its title, the name
+// it runs under, and its windows' font.
+vcl::peer::Program ProgramFacts();
+
 // Shows the main window, then opens the file in it. A file that cannot be
 // opened is reported in the error box over the window, which stays empty.
 void OpenAtStart(const text::FilePath& file);

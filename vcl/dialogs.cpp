@@ -6,6 +6,7 @@ namespace vcl {
 namespace {
 
 TDesktop* scripted = nullptr;
+int unasked = 0;
 
 }  // namespace
 
@@ -36,7 +37,18 @@ text::FilePath FileDialogFolder() {
   return *current;
 }
 
+TUnaskedScope::TUnaskedScope() {
+  ++unasked;
+}
+
+TUnaskedScope::~TUnaskedScope() {
+  --unasked;
+}
+
 bool TFileDialog::Run(Show show, std::span<const TFileFilter> filters) {
+  if (unasked > 0) {
+    return false;
+  }
   TForm* owner = FormOf(this);
   std::optional<text::FilePath> chosen;
   {
@@ -54,7 +66,7 @@ bool TFileDialog::Run(Show show, std::span<const TFileFilter> filters) {
 }
 
 bool TSaveDialog::Execute() {
-  return Run(&TDesktop::ExecuteSaveDialog, {});
+  return Run(&TDesktop::ExecuteSaveDialog, Filters);
 }
 
 bool TOpenDialog::Execute() {
@@ -62,6 +74,9 @@ bool TOpenDialog::Execute() {
 }
 
 TModalResult ShowMessageBox(const MessageRequest& request) {
+  if (unasked > 0) {
+    return request.buttons == TMsgDlgButtons::mbOK ? TModalResult::mrOk : TModalResult::mrCancel;
+  }
   const TWaitScope waiting(request.owner);
   return Desktop().ShowMessageBox(request);
 }

@@ -22,8 +22,9 @@ enum class TMsgDlgType { mtError, mtConfirmation };
 enum class TMsgDlgButtons { mbOK, mbYesNoCancel };
 enum class TModalResult { mrOk, mrYes, mrNo, mrCancel };
 
-// One choice of the open dialog's file type list: "Arena files (*.arena)"
-// with the pattern "*.arena". Patterns are separated by ";".
+// One choice of a file dialog's file type list: "Arena files (*.arena)"
+// with the pattern "*.arena". Patterns are separated by ";". The list only
+// shows and filters: the dialog adds no extension to the name accepted.
 struct TFileFilter {
   std::string name;
   std::string pattern;
@@ -52,7 +53,7 @@ struct FileDialogRequest {
   // The window the dialog belongs to and opens over; it is disabled while
   // the dialog is up.
   TForm* owner = nullptr;
-  // The open dialog's list of file types.
+  // The dialog's list of file types, the first one shown.
   std::span<const TFileFilter> filters;
 };
 
@@ -70,8 +71,10 @@ class TDesktop {
   // area. Escape or closing it answers Cancel (OK for a box that has no Cancel).
   virtual TModalResult ShowMessageBox(const MessageRequest& request) = 0;
   // Asks the desktop to open a file (relative names are taken from the
-  // current directory) or an address. What happens then is the desktop's affair.
-  virtual void ShellOpen(const std::string& target, TForm* owner) = 0;
+  // current directory) or an address. Returns false when the desktop could
+  // not: a file that is not there, nothing to open it with. What the program
+  // that opens it does then is its own affair.
+  virtual bool ShellOpen(const std::string& target, TForm* owner) = 0;
 
   // What the save dialog's first folder depends on: the current folder by a
   // name the dialog can show (nothing when it has none: deleted, longer than
@@ -100,6 +103,7 @@ class TFileDialog : public TComponent {
   using TComponent::TComponent;
   const text::FilePath& FileName() const { return fileName_; }
   void SetFileName(const text::FilePath& name) { fileName_ = name; }
+  std::vector<TFileFilter> Filters;
 
  protected:
   using Show = std::optional<text::FilePath> (TDesktop::*)(const FileDialogRequest&);
@@ -111,7 +115,8 @@ class TFileDialog : public TComponent {
   text::FilePath fileName_;
 };
 
-// A save-file dialog with nothing preset. It offers the name it last returned.
+// A save-file dialog with nothing preset but its file types. It offers the
+// name it last returned.
 class TSaveDialog : public TFileDialog {
  public:
   using TFileDialog::TFileDialog;
@@ -123,7 +128,17 @@ class TOpenDialog : public TFileDialog {
  public:
   using TFileDialog::TFileDialog;
   bool Execute();
-  std::vector<TFileFilter> Filters;
+};
+
+// While one lives, no box or dialog of ours is shown: a question is answered
+// Cancel, a message OK and a file dialog cancelled, as a person would who
+// keeps the work as it is. For when the platform lets the program ask nothing.
+class TUnaskedScope {
+ public:
+  TUnaskedScope();
+  ~TUnaskedScope();
+  TUnaskedScope(const TUnaskedScope&) = delete;
+  TUnaskedScope& operator=(const TUnaskedScope&) = delete;
 };
 
 // Shows a box of the desktop's for the owner in the request, which waits on

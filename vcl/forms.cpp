@@ -1,6 +1,7 @@
 #include "vcl/forms.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "vcl/dialogs.h"
 #include "vcl/menus.h"
@@ -211,9 +212,12 @@ TApplication::~TApplication() {
   Application = nullptr;
 }
 
-void TApplication::Initialize() {
+void TApplication::Initialize(const peer::Program& program) {
+  if (!program.title.empty()) {
+    title_ = program.title;
+  }
   if (!peer_) {
-    peer_ = peer::MakeApplication();
+    peer_ = peer::MakeApplication(program);
     peer_->SetEvents(*this);
   }
 }
@@ -249,10 +253,14 @@ TForm* TApplication::ActiveForm() const {
   return mainForm_ != nullptr && mainForm_->Visible() ? mainForm_ : nullptr;
 }
 
-bool TApplication::QueryEndSession() {
+bool TApplication::QueryEndSession(bool mayAsk) {
   // The session waits while a dialog of ours is open, as a close does.
   if (mainForm_ != nullptr && mainForm_->Waiting()) {
     return false;
+  }
+  std::optional<TUnaskedScope> unasked;
+  if (!mayAsk) {
+    unasked.emplace();
   }
   bool allowed = false;
   RunHandler([&] { allowed = mainForm_ == nullptr || mainForm_->CloseQuery(); }, mainForm_);
@@ -271,6 +279,13 @@ peer::FrameRect PlaceBeside(const peer::FrameRect& main, const peer::FrameRect& 
   left = std::max(area.left, std::min(left, areaRight - mine.width));
   const int top = std::max(area.top, std::min(main.top, areaBottom - mine.height));
   return {left, top, mine.width, mine.height};
+}
+
+peer::FrameRect KeptOnArea(const peer::FrameRect& frame, const peer::FrameRect& area) {
+  peer::FrameRect kept = frame;
+  kept.left = std::max(area.left, std::min(frame.left, area.left + area.width - frame.width));
+  kept.top = std::max(area.top, std::min(frame.top, area.top + area.height - frame.height));
+  return kept;
 }
 
 std::string ExceptionMessageText(std::string_view message) {

@@ -112,8 +112,9 @@ class TApplication : public TComponent, private peer::ControlEvents {
   TApplication();
   ~TApplication() override;
 
-  // Starts the toolkit. Nothing can be shown before this.
-  void Initialize();
+  // Starts the toolkit, telling it what it needs to know of the program
+  // (its title becomes the application's). Nothing can be shown before this.
+  void Initialize(const peer::Program& program = {});
   void SetTitle(std::string_view title) { title_ = title; }
   const std::string& Title() const { return title_; }
 
@@ -147,11 +148,14 @@ class TApplication : public TComponent, private peer::ControlEvents {
   // that is shown and has the activation, else the main window when shown.
   TForm* ActiveForm() const;
 
-  // The desktop session is about to end; returns whether it may.
-  bool QueryEndSession();
+  // The desktop session is about to end; returns whether it may. Without
+  // leave to ask, no box or dialog shows (TUnaskedScope), so a main window
+  // with unsaved work, whose question would be answered Cancel, keeps the
+  // session from ending.
+  bool QueryEndSession(bool mayAsk = true);
 
  private:
-  bool PeerCloseRequested() override { return QueryEndSession(); }
+  bool PeerSessionEnding(bool mayAsk) override { return QueryEndSession(mayAsk); }
 
   std::unique_ptr<peer::Application> peer_;
   std::string title_;
@@ -164,6 +168,11 @@ extern TApplication* Application;
 // `area` (see poBesideMainForm); only left and top are computed.
 peer::FrameRect PlaceBeside(const peer::FrameRect& main, const peer::FrameRect& mine,
                             const peer::FrameRect& area);
+
+// `frame` moved the least way onto `area`: pulled back from the right and
+// bottom edges first, so a frame larger than the area keeps its title bar
+// and left edge on it. Every backend places a form's frame so.
+peer::FrameRect KeptOnArea(const peer::FrameRect& frame, const peer::FrameRect& area);
 
 // While one lives, `form` waits on a dialog of ours (nullptr: on none).
 // When it ends, a window that was active before is active again, with the

@@ -33,20 +33,39 @@
 // - Of two overlapping siblings, the one given its parent later is on top,
 //   whatever the order their native windows were made in.
 // - Tab visits edits, memos, check boxes and buttons; labels, images,
-//   panels and group boxes never take the focus from Tab.
+//   panels and group boxes never take the focus from Tab. An edit reached
+//   by Tab or Shift+Tab has its whole text selected.
+// - Keys: Alt with a button's or check box's access letter clicks it from
+//   anywhere in its window, whichever control has the keyboard; Enter (the
+//   main key or the keypad's) clicks the push button that has the focus,
+//   and nothing else (there is no default button: Enter on a check box or
+//   in an edit clicks nothing). A menu's access letter, and a button's, is
+//   also taken by the US letter of its key on a layout without Latin
+//   letters (vcl/keyboard_layout.h).
+// - A form is focused while it is the active window; the layer finds the
+//   window the person is in (TApplication::ActiveForm) and gives the
+//   keyboard back after a dialog (TWaitScope) by that.
 // - In the caption of a button, a check box or a group box, "&" marks the
 //   next character as the access letter and "&&" is an "&"; a label and a
 //   form's title show "&" as it is.
 // - Escape is left to the focused control: it never closes a form.
 // - Fonts: each control shows its own font, or else its parent's as the
 //   parent shows it; the backend passes fonts down, the layer only
-//   remembers each control's own. A font's colour is drawn by labels only,
-//   from the label's own font; every other control, and a label without a
-//   coloured font of its own, draws text in the system's colour.
+//   remembers each control's own. A fixed-pitch face that the system lacks
+//   is replaced by another fixed-pitch face, never a proportional one. A
+//   font's colour is drawn by labels only, from the label's own font; every
+//   other control, and a label without a coloured font of its own, draws
+//   text in the system's colour.
+// - The end of the desktop session goes to the application's events
+//   (PeerSessionEnding) with whether the platform lets the program ask.
 // - Every backend builds the same way: its folder under vcl/ holds a
 //   CMakeLists.txt that adds its sources to the layer's target and, for the
 //   tests, makes the input driver of tests/support/input_driver.h and the
-//   widget probe of tests/support/widget_probe.h.
+//   widget probe of tests/support/widget_probe.h. Besides the makers below,
+//   a backend implements TDesktop (vcl/dialogs.h): its save dialog never
+//   asks before overwriting a file (the program asks, itself).
+// - Setters report no event unless their comment says otherwise: of them,
+//   only a memo's SetText and Append report (PeerChanged).
 
 #include <cstdint>
 #include <functional>
@@ -77,17 +96,24 @@ struct Font {
 // person's handlers from them.
 class ControlEvents {
  public:
-  // A click, Space or Enter on a button or check box, a click on a label, a
-  // chosen menu item. Never for a state set from code.
+  // A click or Space on a button or check box, Enter on the focused button,
+  // Alt with an access letter, a click on a label, a chosen menu item.
+  // Never for a state set from code.
   virtual void PeerClicked() {}
   // Every change of a memo's text, by the person or by code (SetText and
   // Append included), after the change has been made. Edits report none.
   virtual void PeerChanged() {}
   // A request to close a window by any means outside the program (title
-  // bar, system menu, Alt+F4, the task bar), or for the application, the end
-  // of the desktop session. Returns whether it may close; the backend then
-  // neither hides nor destroys anything itself.
+  // bar, system menu, Alt+F4, the task bar). Returns whether it may close;
+  // the backend then neither hides nor destroys anything itself.
   virtual bool PeerCloseRequested() { return true; }
+  // For the application: the desktop session is about to end. Returns
+  // whether it may. `mayAsk` is whether the platform lets the program put a
+  // question to the person now; without that leave the layer answers
+  // without showing anything, and unsaved work makes the answer no. A
+  // backend refuses the end with the platform's own means (or delays it
+  // while the question is up); it never lets the session end over a no.
+  virtual bool PeerSessionEnding(bool /*mayAsk*/) { return true; }
   // A menu level is about to open.
   virtual void PeerMenuOpening() {}
   // Files dropped from the desktop on a form that accepts them
@@ -126,6 +152,11 @@ class Control {
   virtual void SetHint(std::string_view hint, bool show) = 0;
   // The name a screen reader announces for a control whose caption does not
   // say what it is for (an input beside its label, the document area).
+  // Where the platform's controls take their name from elsewhere, the
+  // backend may leave it: the classic Win32 controls are announced by the
+  // text of the label just before them in the window's order, so the Win32
+  // backend sets nothing, and a window built for both makes each input's
+  // label just before the input.
   virtual void SetAccessibleName(std::string_view name) = 0;
   // Makes this control its window's focused control. Asked before the
   // window was first shown (or before the control has a window of its own),
@@ -286,7 +317,8 @@ class Form : public Captioned {
   // The client area, below the menu bar.
   virtual void SetClientSize(int width, int height) = 0;
   // Places the window's outer frame (title bar and border included) with its
-  // top-left corner at this screen position.
+  // top-left corner at this screen position, moved the least way onto the
+  // work area of the screen it lands on (KeptOnArea in vcl/forms.h).
   virtual void SetPosition(int left, int top) = 0;
   // The outer frame on the screen now, or where it will be when shown. A
   // backend that defers setting a window up until it is needed does so now.
@@ -317,7 +349,7 @@ class Form : public Captioned {
 class Application {
  public:
   virtual ~Application() = default;
-  // PeerCloseRequested asks whether the desktop session may end.
+  // PeerSessionEnding asks whether the desktop session may end.
   virtual void SetEvents(ControlEvents& events) = 0;
   // Delivers events until Quit.
   virtual void Run() = 0;
@@ -328,8 +360,19 @@ class Application {
   virtual void ProcessEvents() = 0;
 };
 
+// What the program tells its backend about itself, before any window: its
+// title, for what the backend says on its own (that there is no display,
+// say); the short name it runs under; and the font of what the toolkit draws
+// for it (menus, message boxes, tooltips, file dialogs) and of controls
+// whose font names no face. Empty: the system's own.
+struct Program {
+  std::string title;
+  std::string name;
+  Font font;
+};
+
 // Made by the backend.
-std::unique_ptr<Application> MakeApplication();
+std::unique_ptr<Application> MakeApplication(const Program& program);
 std::unique_ptr<Form> MakeForm();
 std::unique_ptr<Label> MakeLabel();
 std::unique_ptr<Edit> MakeEdit();

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/text_document.h"
+
 namespace {
 
-using document::TextDocument;
+using testing_support::TextDocument;
 
 struct AppendCase {
   std::string name;
@@ -58,7 +60,7 @@ class AppendLine : public testing::TestWithParam<AppendCase> {};
 TEST_P(AppendLine, JoinsLinesToTheText) {
   TextDocument doc(GetParam().start);
   for (const std::string& line : GetParam().lines) {
-    doc.AppendLine(line);
+    testing_support::AppendLine(doc, line);
   }
   EXPECT_EQ(doc.Text(), GetParam().expected);
 }
@@ -103,7 +105,7 @@ TEST_P(AppendLine, AllLinesAtOnceReachTheHolderAsOneAppend) {
 TEST_P(AppendLine, SetsModified) {
   TextDocument doc(GetParam().start);
   doc.SetModified(false);
-  doc.AppendLine(GetParam().lines.front());
+  testing_support::AppendLine(doc, GetParam().lines.front());
   EXPECT_TRUE(doc.Modified());
 }
 

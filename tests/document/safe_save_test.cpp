@@ -35,6 +35,7 @@
 #include "document/open.h"
 #include "document/save.h"
 #include "tests/document/file_bytes.h"
+#include "tests/support/text_document.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST_F(SafeSaveTest, AFailingWriteLeavesTheOldFileAsItWas) {
     WriteBytes(dir_ / "maps.arena", kOld);
     document::SetWriteFaultForTesting(
         [failAt](std::uint64_t written) { return written >= failAt ? kDiskFull : 0; });
-    document::TextDocument doc(text);
+    testing_support::TextDocument doc(text);
     doc.SetModified(true);
     try {
       document::SaveDocument(doc, Chosen(dir_ / "maps"));
@@ -123,14 +124,14 @@ TEST_F(SafeSaveTest, AFailingWriteLeavesTheOldFileAsItWas) {
 TEST_F(SafeSaveTest, AFailingWriteOfANewFileLeavesNoFile) {
   document::SetWriteFaultForTesting(
       [](std::uint64_t written) { return written > 0 ? kDiskFull : 0; });
-  document::TextDocument doc(LargeText());
+  testing_support::TextDocument doc(LargeText());
   EXPECT_THROW(document::ExportDocument(doc, Chosen(dir_ / "maps")), document::StreamWriteError);
   EXPECT_TRUE(Names().empty());
 }
 
 TEST_F(SafeSaveTest, ASaveReplacesTheFileWholeAndLeavesNothingElse) {
   WriteBytes(dir_ / "maps.arena", std::string(100000, 'o'));
-  document::TextDocument doc(kOld);
+  testing_support::TextDocument doc(kOld);
   document::SaveDocument(doc, Chosen(dir_ / "maps"));
   EXPECT_EQ(ReadBytes(dir_ / "maps.arena"), kOld);
   EXPECT_EQ(Names(), std::vector<std::string>{"maps.arena"});
@@ -203,7 +204,7 @@ TEST_F(SafeSaveTest, TheReplacementKeepsThePermissions) {
   ASSERT_EQ(::chmod((dir_ / "maps.arena").c_str(), 0604), 0);
   struct stat before {};
   ::stat((dir_ / "maps.arena").c_str(), &before);
-  document::TextDocument doc("new");
+  testing_support::TextDocument doc("new");
   document::SaveDocument(doc, Chosen(dir_ / "maps"));
   struct stat after {};
   ASSERT_EQ(::stat((dir_ / "maps.arena").c_str(), &after), 0);
@@ -226,7 +227,7 @@ TEST_F(SafeSaveTest, AFolderThatTakesNoNewFileIsWrittenInPlace) {
     GTEST_SKIP() << "cannot make a folder immutable here: " << std::strerror(errno);
   }
   // The mark on the folder keeps the file's own data writable.
-  document::TextDocument doc("new");
+  testing_support::TextDocument doc("new");
   std::string failure;
   try {
     document::SaveDocument(doc, Chosen(dir_ / "maps"));
@@ -249,7 +250,7 @@ TEST_F(SafeSaveTest, AFullDiskLeavesTheOldFileAsItWas) {
     GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
   }
   WriteBytes(small / "maps.arena", kOld);
-  document::TextDocument doc(std::string(3 << 20, 'x'));
+  testing_support::TextDocument doc(std::string(3 << 20, 'x'));
   std::string failure;
   try {
     document::SaveDocument(doc, Chosen(small / "maps"));
@@ -297,7 +298,7 @@ TEST_P(SignalTest, TheFileOnDiskIsWholeAndTheProgramEndsAfterwards) {
       ::kill(::getpid(), c.signal);
       return c.saveFails && written > (std::uint64_t(2) << 20) ? ENOSPC : 0;
     });
-    document::TextDocument doc(text);
+    testing_support::TextDocument doc(text);
     try {
       document::SaveDocument(doc, Chosen(dir_ / "maps"));
     } catch (const document::StreamWriteError&) {
@@ -367,7 +368,7 @@ TEST_F(SafeSaveTest, AFileWrittenByAnotherProgramCountsAsChanged) {
   fs::rename(dir_ / "theirs", file);
   EXPECT_TRUE(known.ChangedOnDisk(Chosen(file)));
 
-  document::TextDocument doc(kOld);
+  testing_support::TextDocument doc(kOld);
   document::SaveDocument(doc, Chosen(dir_ / "maps"));
   known.Remember(Chosen(file));
   EXPECT_FALSE(known.ChangedOnDisk(Chosen(file)));

@@ -32,6 +32,7 @@
 #include "document/arena_document.h"
 #include "document/file_io.h"
 #include "tests/document/file_bytes.h"
+#include "tests/support/text_document.h"
 #include "text/cp1252.h"
 #include "text/file_path.h"
 #include "text/utf8.h"
@@ -41,7 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 using document::CreateFileError;
 using document::StreamWriteError;
-using document::TextDocument;
+using testing_support::TextDocument;
 using namespace std::string_literals;
 
 enum class Operation { Save, Export };

@@ -250,12 +250,30 @@ std::string Trellisk::DialogName(const fs::path& path) const {
   return path.string();
 }
 
+// The file dialogs' titles, as the backend of each program declares them,
+// as patterns that match them whole.
+std::string Trellisk::DialogTitlePattern(Dialog dialog) const {
+  const bool save = dialog == Dialog::kSave;
+  const char* title =
+      platform_ == Platform::kWine
+          ? (save ? TRELLISK_WINDOWS_SAVE_DIALOG_TITLE : TRELLISK_WINDOWS_OPEN_DIALOG_TITLE)
+          : (save ? TRELLISK_SAVE_DIALOG_TITLE : TRELLISK_OPEN_DIALOG_TITLE);
+  std::string pattern = "^";
+  for (const char c : std::string_view(title)) {
+    if (std::string_view(".[]{}()\\*+?^$|").find(c) != std::string_view::npos) {
+      pattern += '\\';
+    }
+    pattern += c;
+  }
+  return pattern + "$";
+}
+
 void Trellisk::ChooseInSaveDialog(const fs::path& name) const {
-  ChooseInFileDialog("^Save As$", name);
+  ChooseInFileDialog(DialogTitlePattern(Dialog::kSave), name);
 }
 
 void Trellisk::ChooseInOpenDialog(const fs::path& name) const {
-  ChooseInFileDialog("^Open$", name);
+  ChooseInFileDialog(DialogTitlePattern(Dialog::kOpen), name);
 }
 
 void Trellisk::ChooseInFileDialog(const std::string& titlePattern, const fs::path& name) const {
@@ -279,7 +297,7 @@ void Trellisk::ChooseInFileDialog(const std::string& titlePattern, const fs::pat
 }
 
 void Trellisk::CancelSaveDialog() const {
-  const WindowId dialog = desktop_.WaitForWindow("^Save As$");
+  const WindowId dialog = desktop_.WaitForWindow(DialogTitlePattern(Dialog::kSave));
   desktop_.WaitUntilActive(dialog, "the file dialog");
   desktop_.Key("Escape");
   desktop_.WaitUntilGone(dialog, "the file dialog");
@@ -297,7 +315,7 @@ void Trellisk::Export(const fs::path& name) const {
 
 void Trellisk::SaveUnderOfferedName() const {
   MenuCommand('f', 's');
-  const WindowId dialog = desktop_.WaitForWindow("^Save As$");
+  const WindowId dialog = desktop_.WaitForWindow(DialogTitlePattern(Dialog::kSave));
   desktop_.WaitUntilActive(dialog, "the file dialog");
   desktop_.Key("Return");
   desktop_.WaitUntilGone(dialog, "the file dialog");

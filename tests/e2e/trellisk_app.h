@@ -168,9 +168,14 @@ class Trellisk {
 
   static constexpr std::chrono::milliseconds kExitPatience = 20s;
 
+  // A pattern matching the title of the program's save or open dialog whole.
+  enum class Dialog { kSave, kOpen };
+  std::string DialogTitlePattern(Dialog dialog) const;
+
  private:
   void FocusMainWindow() const;
   void ChooseInFileDialog(const std::string& titlePattern, const std::filesystem::path& name) const;
+
   // Selects all of a one-line input that has the keyboard.
   void SelectLine() const;
 

@@ -13,6 +13,7 @@
 #include "tests/qt_only/planted_settings.h"
 #include "tests/support/input_driver.h"
 #include "ui/settings.h"
+#include "ui/startup.h"
 #include "vcl/forms.h"
 
 int main(int argc, char** argv) {
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     vcl::TApplication application;
-    application.Initialize();
+    application.Initialize(ui::ProgramFacts());
     application.SetTitle(ui::ApplicationTitle);
     result = RUN_ALL_TESTS();
   }

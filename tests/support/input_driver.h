@@ -56,5 +56,21 @@ void RequestClose(const vcl::TForm& form);
 // drag and drop delivers at the end of a drag, to the window the desktop
 // would pick for that spot. Returns whether the window took the files.
 bool DropFiles(const vcl::TControl& control, const std::vector<std::filesystem::path>& files);
+// The window's minimise button, and its restoring from the task bar.
+void Minimize(const vcl::TForm& form);
+void Restore(const vcl::TForm& form);
+// Another program's window made active over ours, as a click on it does;
+// Activate brings ours back the same way, by a click on its title bar.
+void ActivateAnotherProgram();
+void Activate(const vcl::TForm& form);
+// A drag of addresses rather than file names ("file:///tmp/a.arena",
+// "https://example.org/a.arena"), dropped in the middle of the control, as a
+// web browser gives them. Returns whether the window took them.
+bool DropAddresses(const vcl::TControl& control, const std::vector<std::string>& addresses);
+// The desktop session is ending, put to the program as the platform puts it;
+// `mayAsk` false is an end during which the program may ask the person
+// nothing (a session manager that allows no interaction, a forced end).
+// Returns whether the program let the session end.
+bool RequestEndSession(bool mayAsk);
 
 }  // namespace testing_support

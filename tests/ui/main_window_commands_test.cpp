@@ -204,6 +204,7 @@ TEST_F(WindowTest, SaveAndExportRememberTheirOwnNamesAndMoveTheCurrentFolder) {
 
 TEST_F(WindowTest, ReadMeLooksInTheFolderOfTheLastSave) {
   std::filesystem::create_directories(Path("elsewhere"));
+  std::ofstream(Path("elsewhere/readme.txt")) << "Read me.\r\n";
   desktop.saveAnswers.push_back(Path("elsewhere/x"));
   Form1->Save1->Click();
   Form1->ReadMe1->Click();
@@ -216,6 +217,21 @@ TEST_F(WindowTest, ReadMeLooksInTheFolderOfTheLastSave) {
   EXPECT_EQ(desktop.shellRequests[1].target, ui::WebsiteAddress);
   EXPECT_EQ(desktop.shellRequests[2].target, ui::WebsiteAddress);
   EXPECT_TRUE(desktop.messages.empty());
+}
+
+// Read Me where there is no read-me says so, rather than nothing at all.
+TEST_F(WindowTest, ReadMeWithoutTheFileSaysSoInABox) {
+  std::filesystem::create_directories(Path("bare"));
+  desktop.saveAnswers.push_back(Path("bare/x"));
+  Form1->Save1->Click();
+  // As a chosen menu item runs: an error goes to the box.
+  vcl::RunHandler([] { Form1->ReadMe1->Click(); }, Form1->ReadMe1);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].type, TMsgDlgType::mtError);
+  EXPECT_EQ(desktop.messages[0].owner, Form1);
+  EXPECT_EQ(desktop.messages[0].text.rfind("There is no readme.txt in the folder ", 0), 0u)
+      << desktop.messages[0].text;
+  EXPECT_NE(desktop.messages[0].text.find("bare"), std::string::npos);
 }
 
 TEST_F(WindowTest, FailedSaveReportsTheErrorAndKeepsEverything) {
@@ -242,13 +258,13 @@ TEST_F(WindowTest, FailedSaveReportsTheErrorAndKeepsEverything) {
 
 struct CloseCase {
   const char* name;
-  bool modified;
-  std::vector<TModalResult> answers;
-  std::vector<std::optional<std::string>> saveAnswers;  // relative to the test folder
-  bool closes;
-  bool questionAsked;
-  bool fileWritten;
-  bool errorShown;
+  bool modified = false;
+  std::vector<TModalResult> answers = {};
+  std::vector<std::optional<std::string>> saveAnswers = {};  // relative to the test folder
+  bool closes = false;
+  bool questionAsked = false;
+  bool fileWritten = false;
+  bool errorShown = false;
 };
 
 void PrintTo(const CloseCase& c, std::ostream* os) {
@@ -295,27 +311,37 @@ TEST_P(CloseQueryTest, AsksOnlyWhileModifiedAndNeverLosesWorkItWasAskedToSave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Closing, CloseQueryTest,
-    ::testing::Values(
-        CloseCase{"Unmodified", false, {}, {}, true, false, false, false},
-        CloseCase{"Cancel", true, {TModalResult::mrCancel}, {}, false, true, false, false},
-        CloseCase{"No", true, {TModalResult::mrNo}, {}, true, true, false, false},
-        CloseCase{"YesSaves", true, {TModalResult::mrYes}, {"saved"}, true, true, true, false},
-        CloseCase{"YesThenDialogCancelled",
-                  true,
-                  {TModalResult::mrYes},
-                  {std::nullopt},
-                  false,
-                  true,
-                  false,
-                  false},
-        CloseCase{"YesThenWriteFails",
-                  true,
-                  {TModalResult::mrYes},
-                  {"missing/saved"},
-                  false,
-                  true,
-                  false,
-                  true}),
+    ::testing::Values(CloseCase{.name = "Unmodified", .modified = false, .closes = true},
+                      CloseCase{.name = "Cancel",
+                                .modified = true,
+                                .answers = {TModalResult::mrCancel},
+                                .closes = false,
+                                .questionAsked = true},
+                      CloseCase{.name = "No",
+                                .modified = true,
+                                .answers = {TModalResult::mrNo},
+                                .closes = true,
+                                .questionAsked = true},
+                      CloseCase{.name = "YesSaves",
+                                .modified = true,
+                                .answers = {TModalResult::mrYes},
+                                .saveAnswers = {"saved"},
+                                .closes = true,
+                                .questionAsked = true,
+                                .fileWritten = true},
+                      CloseCase{.name = "YesThenDialogCancelled",
+                                .modified = true,
+                                .answers = {TModalResult::mrYes},
+                                .saveAnswers = {std::nullopt},
+                                .closes = false,
+                                .questionAsked = true},
+                      CloseCase{.name = "YesThenWriteFails",
+                                .modified = true,
+                                .answers = {TModalResult::mrYes},
+                                .saveAnswers = {"missing/saved"},
+                                .closes = false,
+                                .questionAsked = true,
+                                .errorShown = true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, SessionEndIsRefusedExactlyWhenClosingWouldBe) {

@@ -81,9 +81,12 @@ class ScriptedDesktop final : public vcl::TDesktop {
     return answer;
   }
 
-  void ShellOpen(const std::string& target, vcl::TForm*) override {
+  // As the desktop does: an address opens, a file only when it is there.
+  bool ShellOpen(const std::string& target, vcl::TForm*) override {
     char buffer[4096];
     shellRequests.push_back({target, getcwd(buffer, sizeof buffer) != nullptr ? buffer : ""});
+    std::error_code error;
+    return target.find("://") != std::string::npos || std::filesystem::exists(target, error);
   }
 
   std::optional<text::FilePath> ShowableCurrentFolder() override {

@@ -137,7 +137,7 @@ class RealBoxes final : public vcl::TDesktop {
   vcl::TModalResult ShowMessageBox(const vcl::MessageRequest& request) override {
     return real_->ShowMessageBox(request);
   }
-  void ShellOpen(const std::string&, vcl::TForm*) override {}
+  bool ShellOpen(const std::string&, vcl::TForm*) override { return true; }
   std::optional<text::FilePath> ShowableCurrentFolder() override {
     return real_->ShowableCurrentFolder();
   }
@@ -228,8 +228,12 @@ TEST_F(SystemDialogs, TheSaveDialogBelongsToTheWindowAndOpensInDocumentsWhereNot
 
   const std::wstring name = L"bare-" + std::to_wstring(GetCurrentProcessId()) + L".arena";
   Sight sight;
+  std::wstring types;
   const Watcher watcher(L"Save As", [&](HWND dialog) {
     sight = Look(dialog, form_);
+    // The "Files of type" list.
+    constexpr int kTypeList = 0x470;
+    types = vcl::win32::WindowText(GetDlgItem(dialog, kTypeList));
     SendText(name);
     SendKey(VK_RETURN);
   });
@@ -237,6 +241,7 @@ TEST_F(SystemDialogs, TheSaveDialogBelongsToTheWindowAndOpensInDocumentsWhereNot
 
   EXPECT_EQ(sight.owner, form_);
   EXPECT_FALSE(sight.ownerEnabled);
+  EXPECT_EQ(types, L"Arena files (*.arena)");
   // Over the main window, not at the corner of the screen.
   const POINT middle{(sight.frame.left + sight.frame.right) / 2,
                      (sight.frame.top + sight.frame.bottom) / 2};

@@ -5,13 +5,14 @@
 
 #include "tests/support/input_driver.h"
 #include "ui/settings.h"
+#include "ui/startup.h"
 #include "vcl/forms.h"
 
 int main(int argc, char** argv) {
   testing_support::PrepareBackend();
   testing::InitGoogleTest(&argc, argv);
   vcl::TApplication application;
-  application.Initialize();
+  application.Initialize(ui::ProgramFacts());
   application.SetTitle(ui::ApplicationTitle);
   return RUN_ALL_TESTS();
 }

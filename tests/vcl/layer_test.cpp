@@ -571,6 +571,201 @@ TEST_F(LayerTest, TheNextWindowMadeAfterTheMainOneIsDestroyedIsTheMainWindow) {
   delete next;
 }
 
+// A form is focused while it is the active window, whichever of its
+// controls has the keyboard; the layer finds the window a person is in, and
+// gives it back after a wait, by that.
+TEST_F(LayerTest, TheActiveWindowIsTheFocusedFormAndAWaitGivesItBack) {
+  std::unique_ptr<TForm> other(new TForm(Application));
+  other->SetClientSize(200, 100);
+  other->SetPosition(350, 40);
+  auto* input = Add<TEdit>(10, 10, 100, 21);
+  auto* otherInput = AddTo<TEdit>(*other, 10, 10, 100, 21);
+  input->SetFocus();
+  form->Show();
+  ASSERT_TRUE(testing_support::ProcessEventsUntil([&] { return form->Focused(); }));
+  EXPECT_TRUE(input->Focused()) << "a control with the keyboard leaves its window focused";
+  EXPECT_EQ(Application->ActiveForm(), form);
+
+  other->Show();
+  ASSERT_TRUE(testing_support::ProcessEventsUntil([&] { return other->Focused(); }));
+  EXPECT_FALSE(form->Focused());
+  EXPECT_EQ(Application->ActiveForm(), other.get());
+  EXPECT_TRUE(otherInput->Focused());
+
+  // An error raised where no window is the source (a timer of the
+  // application's) is shown over the window the person is in.
+  auto* timer = new TTimer(Application);
+  timer->SetInterval(0);
+  timer->OnTimer = [](TObject*) { throw std::runtime_error("Timer went wrong"); };
+  timer->Start();
+  ASSERT_TRUE(testing_support::ProcessEventsUntil([&] { return !desktop.messages.empty(); }));
+  EXPECT_EQ(desktop.messages[0].owner, other.get());
+  delete timer;
+
+  // A wait on a dialog that took the keyboard away ends with the window
+  // active again, and its control with the keyboard.
+  form->Show();
+  ASSERT_TRUE(testing_support::ProcessEventsUntil([&] { return form->Focused(); }));
+  {
+    TWaitScope wait(form);
+    other->Show();
+    ASSERT_TRUE(testing_support::ProcessEventsUntil([&] { return other->Focused(); }));
+  }
+  EXPECT_TRUE(testing_support::ProcessEventsUntil([&] { return form->Focused(); }));
+  EXPECT_TRUE(input->Focused());
+  testing_support::TypeIntoWindow(*form, u"ok");
+  EXPECT_EQ(input->Text(), "ok");
+}
+
+// The session ends only when the main window's close query allows it; when
+// the platform lets the program ask nothing, a query that would ask keeps
+// the session going rather than lose what it asks about.
+TEST_F(LayerTest, TheSessionEndsOnlyWhenTheMainWindowAllowsItAndNeverOverUnsavedWork) {
+  struct Case {
+    const char* name;
+    bool mayAsk;
+    bool unsaved;
+    TModalResult answer;  // to "Save changes?", when it is asked
+    bool ends;
+  };
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->Show();
+  bool unsaved = false;
+  main->OnCloseQuery = [&](TObject*, bool& canClose) {
+    canClose =
+        !unsaved || MessageDlg("Save changes?", "Quorlin's Trellisk", main) == TModalResult::mrNo;
+  };
+  for (const Case& c : {
+           Case{"nothing to lose", true, false, TModalResult::mrOk, true},
+           Case{"unsaved, answered No", true, true, TModalResult::mrNo, true},
+           Case{"unsaved, answered Cancel", true, true, TModalResult::mrCancel, false},
+           Case{"nothing to lose, no asking", false, false, TModalResult::mrOk, true},
+           Case{"unsaved, no asking", false, true, TModalResult::mrOk, false},
+       }) {
+    SCOPED_TRACE(c.name);
+    unsaved = c.unsaved;
+    desktop.messages.clear();
+    desktop.messageAnswers = {c.answer};
+    EXPECT_EQ(testing_support::RequestEndSession(c.mayAsk), c.ends);
+    EXPECT_EQ(desktop.messages.size(), c.mayAsk && c.unsaved ? 1u : 0u);
+    EXPECT_TRUE(main->Visible());
+  }
+  desktop.messageAnswers.clear();
+  delete main;
+}
+
+// A window the person leaves and comes back to has the keyboard where it
+// was: on the control that had it, not the first of the chain.
+TEST_F(LayerTest, AWindowComeBackToGivesTheKeyboardBackToTheControlThatHadIt) {
+  using testing_support::Activate;
+  using testing_support::Minimize;
+  using testing_support::Restore;
+  struct Way {
+    const char* name;
+    void (*leave)(const TForm&);
+    void (*comeBack)(const TForm&);
+  };
+  auto* first = Add<TEdit>(10, 10, 100, 21);
+  auto* second = Add<TEdit>(10, 40, 100, 21);
+  for (const Way& way : {
+           Way{"minimised and restored", Minimize, Restore},
+           Way{"minimised while another program took over",
+               [](const TForm& window) {
+                 Minimize(window);
+                 testing_support::ActivateAnotherProgram();
+               },
+               Restore},
+           Way{"another program was active",
+               [](const TForm&) { testing_support::ActivateAnotherProgram(); }, Activate},
+       }) {
+    SCOPED_TRACE(way.name);
+    first->SetText("");
+    second->SetText("");
+    Click(*second);
+    Type(*second, u"map");
+    ASSERT_TRUE(second->Focused());
+    way.leave(*form);
+    way.comeBack(*form);
+    EXPECT_TRUE(testing_support::ProcessEventsUntil([&] { return form->Focused(); }));
+    EXPECT_TRUE(second->Focused());
+    testing_support::TypeIntoWindow(*form, u" one");
+    EXPECT_EQ(second->Text(), "map one");
+    EXPECT_EQ(first->Text(), "");
+  }
+}
+
+// A drag that carries anything but local files (a web address, alone or
+// with files) is refused whole: the program opens only what is on the disk.
+TEST_F(LayerTest, ADragOfAnythingButLocalFilesIsRefused) {
+  int drops = 0;
+  form->OnDropFiles = [&](TObject*, const std::vector<text::FilePath>&) { ++drops; };
+  form->SetAcceptFiles(true);
+  auto* memo = Add<TMemo>(10, 10, 200, 100);
+  const std::string path = (std::filesystem::temp_directory_path() / "a.arena").generic_string();
+  const std::string file = (path.starts_with('/') ? "file://" : "file:///") + path;
+  for (const std::vector<std::string>& addresses : {
+           std::vector<std::string>{"https://example.org/a.arena"},
+           std::vector<std::string>{file, "https://example.org/b.arena"},
+       }) {
+    SCOPED_TRACE(addresses.back());
+    EXPECT_FALSE(testing_support::DropAddresses(*memo, addresses));
+  }
+  EXPECT_EQ(drops, 0);
+  EXPECT_EQ(memo->Text(), "");
+  EXPECT_TRUE(
+      testing_support::DropFiles(*memo, {std::filesystem::temp_directory_path() / "a.arena"}));
+  EXPECT_EQ(drops, 1);
+}
+
+// Enter clicks the push button that has the focus (there is no default
+// button); on a check box or an input it clicks nothing.
+TEST_F(LayerTest, EnterClicksTheFocusedButtonAndNothingElse) {
+  auto* button = Add<TButton>(10, 10, 80, 25);
+  auto* box = Add<TCheckBox>(10, 40, 80, 17);
+  auto* edit = Add<TEdit>(10, 60, 80, 21);
+  int clicks = 0, boxClicks = 0;
+  button->OnClick = [&](TObject*) { ++clicks; };
+  box->OnClick = [&](TObject*) { ++boxClicks; };
+  PressKey(*button, Key::Return);
+  EXPECT_EQ(clicks, 1);
+  PressKey(*button, Key::KeypadEnter);
+  EXPECT_EQ(clicks, 2);
+  PressKey(*box, Key::Return);
+  PressKey(*edit, Key::Return);
+  testing_support::ProcessEventsFor(std::chrono::milliseconds(50));
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(boxClicks, 0);
+  EXPECT_FALSE(box->Checked());
+  EXPECT_EQ(edit->Text(), "");
+}
+
+// "&" in a label is shown as it is and makes no access letter: Alt with the
+// letter after it neither clicks the label nor moves the keyboard on to the
+// control after it, as a classic static control's letter would.
+TEST_F(LayerTest, AnAmpersandInALabelIsNoAccessLetter) {
+  auto* where = Add<TEdit>(10, 10, 100, 21);
+  auto* label = Add<TLabel>(10, 40, 100, 13);
+  label->SetCaption("R&D notes");
+  auto* after = Add<TEdit>(10, 60, 100, 21);
+  auto* button = Add<TButton>(10, 90, 80, 25);
+  button->SetCaption("&Go");
+  int labelClicks = 0, buttonClicks = 0;
+  label->OnClick = [&](TObject*) { ++labelClicks; };
+  button->OnClick = [&](TObject*) { ++buttonClicks; };
+  form->Show();
+  where->SetFocus();
+  testing_support::ProcessEventsFor(std::chrono::milliseconds(100));
+  testing_support::PressTextKey(*where, u"d", {.alt = true});
+  testing_support::ProcessEventsFor(std::chrono::milliseconds(50));
+  EXPECT_EQ(labelClicks, 0);
+  EXPECT_TRUE(where->Focused());
+  EXPECT_FALSE(after->Focused());
+  // The window's access letters still work, so the key did reach it.
+  testing_support::PressTextKey(*where, u"g", {.alt = true});
+  EXPECT_TRUE(testing_support::ProcessEventsUntil([&] { return buttonClicks == 1; }));
+}
+
 TEST(PlaceBeside, RightOfTheMainWindowElseLeftAndAlwaysOnTheWorkArea) {
   struct Case {
     const char* name;
@@ -689,6 +884,29 @@ TEST_F(LayerTest, SetPositionPlacesTheOuterFrameFromTheScreensTopLeft) {
   const peer::FrameRect frame = window->PeerAs<peer::Form>().SettleFrame();
   EXPECT_EQ(frame.left, 40);
   EXPECT_EQ(frame.top, 30);
+}
+
+TEST_F(LayerTest, SetPositionKeepsTheFrameOnTheWorkArea) {
+  std::unique_ptr<TForm> window(new TForm(Application));
+  window->SetClientSize(200, 100);
+  auto& peer = window->PeerAs<peer::Form>();
+  const peer::FrameRect area = peer.WorkArea();
+  struct Case {
+    const char* name;
+    int left, top;
+  };
+  for (const Case& c : {Case{"past the right and bottom", area.left + area.width + 300,
+                             area.top + area.height + 300},
+                        Case{"past the left and top", area.left - 500, area.top - 400}}) {
+    SCOPED_TRACE(c.name);
+    window->SetPosition(c.left, c.top);
+    window->Show();
+    const peer::FrameRect frame = peer.SettleFrame();
+    EXPECT_GE(frame.left, area.left);
+    EXPECT_GE(frame.top, area.top);
+    EXPECT_LE(frame.left + frame.width, area.left + area.width);
+    EXPECT_LE(frame.top + frame.height, area.top + area.height);
+  }
 }
 
 TEST(ExceptionMessageText, AddsOnePeriodAfterACharacterAboveThePeriod) {

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,16 +20,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
 #include "vcl/peer.h"
 #include "vcl/qt/peers.h"
+#include "vcl/qt/session.h"
 #include "vcl/qt/text.h"
 #include "vcl/qt/widgets.h"
 
 namespace vcl::qt {
 namespace {
+
+// The program's title, for what the backend says before it has a window.
+std::string programTitle;
 
 // Without a display the toolkit would abort with a core dump; say what is
 // wrong in the program's own words and stop cleanly instead.
@@ -37,9 +43,8 @@ void RequireDisplay() {
   const bool x11 = platform.isEmpty() || platform.startsWith("xcb");
   if (x11 && qEnvironmentVariableIsEmpty("DISPLAY") &&
       qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    std::fputs(
-        "Quorlin's Trellisk needs a graphical display, and none is set (DISPLAY is empty).\n",
-        stderr);
+    std::fprintf(stderr, "%s needs a graphical display, and none is set (DISPLAY is empty).\n",
+                 programTitle.c_str());
     std::exit(1);
   }
 }
@@ -52,13 +57,33 @@ void OnStartupMessage(QtMsgType type, const QMessageLogContext&, const QString& 
     std::fprintf(stderr, "%s\n", qPrintable(message));
     return;
   }
-  std::fputs("Quorlin's Trellisk could not open its window.\n", stderr);
+  std::fprintf(stderr, "%s could not open its window.\n", programTitle.c_str());
   std::_Exit(1);
 }
 
+// The application's events, for the session's end.
+peer::ControlEvents* sessionEvents = nullptr;
+
+class ManagerSessionEnd final : public SessionEnd {
+ public:
+  explicit ManagerSessionEnd(QSessionManager& manager) : manager_(manager) {}
+  bool MayAsk() override { return manager_.allowsInteraction(); }
+  bool MayAskAboutAProblem() override { return manager_.allowsErrorInteraction(); }
+  void Release() override { manager_.release(); }
+  // Reported to the session manager as a save that failed, which stops the
+  // session from ending.
+  void Refuse() override { manager_.cancel(); }
+
+ private:
+  QSessionManager& manager_;
+};
+
 class QtApplication final : public peer::Application {
  public:
-  QtApplication() {
+  explicit QtApplication(const peer::Program& program) {
+    programTitle = program.title.empty() ? program.name : program.title;
+    name_ = program.name;
+    argv_[0] = name_.data();
     RequireDisplay();
     previousHandler_ = qInstallMessageHandler(OnStartupMessage);
     app_ = std::make_unique<QApplication>(argc_, argv_);
@@ -67,10 +92,12 @@ class QtApplication final : public peer::Application {
     // The classic look the windows' geometry was laid out for: group box
     // captions sit on the frame line, 13-pixel check boxes.
     QApplication::setStyle(QStringLiteral("Windows"));
-    // Menus, message boxes, tooltips and the file dialog take the windows'
-    // own font, the desktop's 8 point sans serif they were drawn for, so the
-    // program reads as one piece and starts with fewer fonts to load.
-    QApplication::setFont(ToQFont({"MS Sans Serif", -11}));
+    // Menus, message boxes, tooltips and the file dialog take the program's
+    // font, so the program reads as one piece and starts with fewer fonts to
+    // load.
+    if (!program.font.name.empty()) {
+      QApplication::setFont(ToQFont(program.font));
+    }
     // The program keeps nothing between runs, but the toolkit's file dialog
     // would read and write its folders and history in the person's settings.
     // The toolkit's settings go where nothing can be read or written.
@@ -78,22 +105,14 @@ class QtApplication final : public peer::Application {
       QSettings::setPath(QSettings::NativeFormat, scope, QStringLiteral("/dev/null"));
       QSettings::setPath(QSettings::IniFormat, scope, QStringLiteral("/dev/null"));
     }
-    QObject::connect(app_.get(), &QGuiApplication::commitDataRequest,
-                     [this](QSessionManager& manager) {
-                       // The session may end only when the close query allows it, as for any
-                       // other way of closing the main window.
-                       if (!manager.allowsInteraction()) {
-                         return;
-                       }
-                       const bool allowed = events_->PeerCloseRequested();
-                       manager.release();
-                       if (!allowed) {
-                         manager.cancel();
-                       }
-                     });
+    QObject::connect(app_.get(), &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
+      ManagerSessionEnd request(manager);
+      AnswerSessionEnd(request);
+    });
   }
+  ~QtApplication() override { sessionEvents = nullptr; }
 
-  void SetEvents(peer::ControlEvents& events) override { events_ = &events; }
+  void SetEvents(peer::ControlEvents& events) override { sessionEvents = &events; }
   void Run() override {
     if (!quit_) {
       QApplication::exec();
@@ -111,14 +130,14 @@ class QtApplication final : public peer::Application {
 
  private:
   bool quit_ = false;
-  // The program takes no command line; the toolkit gets only its name.
-  inline static char name_[] = "trellisk";
-  inline static char* argv_[] = {name_, nullptr};
+  // The program takes no command line; the toolkit gets only its name,
+  // which it keeps by reference for the whole run.
+  inline static std::string name_;
+  inline static char* argv_[] = {nullptr, nullptr};
   inline static int argc_ = 1;
 
   QtMessageHandler previousHandler_ = nullptr;
   std::unique_ptr<QApplication> app_;
-  peer::ControlEvents* events_ = nullptr;
 };
 
 // The folder the dialog shows when the current folder has no name it can
@@ -142,6 +161,19 @@ std::optional<text::FilePath> RunFileDialog(QFileDialog& dialog, const FileDialo
                                   : QFile::decodeName(request.folder.c_str()));
   if (!request.offered.empty()) {
     dialog.selectFile(QFile::decodeName(request.offered.c_str()));
+  }
+  QStringList names;
+  for (const TFileFilter& filter : request.filters) {
+    // The toolkit reads the patterns from the parentheses that end a name;
+    // a name without them gets them.
+    QString name = FromBytes(filter.name);
+    if (!name.endsWith(u')')) {
+      name += QStringLiteral(" (") + FromBytes(filter.pattern).replace(u';', u' ') + u')';
+    }
+    names.append(name);
+  }
+  if (!names.isEmpty()) {
+    dialog.setNameFilters(names);
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
@@ -168,17 +200,6 @@ class QtDesktop final : public TDesktop {
     QFileDialog dialog(DialogParent(request.owner));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    QStringList names;
-    for (const TFileFilter& filter : request.filters) {
-      // The toolkit reads the patterns from the parentheses that end a name;
-      // a name without them gets them.
-      QString name = FromBytes(filter.name);
-      if (!name.endsWith(u')')) {
-        name += QStringLiteral(" (") + FromBytes(filter.pattern).replace(u';', u' ') + u')';
-      }
-      names.append(name);
-    }
-    dialog.setNameFilters(names);
     return RunFileDialog(dialog, request);
   }
 
@@ -227,12 +248,15 @@ class QtDesktop final : public TDesktop {
     return TModalResult::mrCancel;
   }
 
-  void ShellOpen(const std::string& target, TForm*) override {
+  bool ShellOpen(const std::string& target, TForm*) override {
     const QString text = FromBytes(target);
-    const QUrl url = text.contains(QStringLiteral("://"))
-                         ? QUrl(text)
-                         : QUrl::fromLocalFile(QDir::current().absoluteFilePath(text));
-    QDesktopServices::openUrl(url);
+    if (text.contains(QStringLiteral("://"))) {
+      return QDesktopServices::openUrl(QUrl(text));
+    }
+    // The desktop's opener starts on its own and says nothing back about a
+    // file that is not there.
+    const QString file = QDir::current().absoluteFilePath(text);
+    return QFileInfo::exists(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file));
   }
 
   std::optional<text::FilePath> ShowableCurrentFolder() override {
@@ -256,8 +280,22 @@ class QtDesktop final : public TDesktop {
 
 }  // namespace
 
-std::unique_ptr<peer::Application> NewApplication() {
-  return std::make_unique<QtApplication>();
+void AnswerSessionEnd(SessionEnd& request) {
+  if (sessionEvents == nullptr) {
+    return;
+  }
+  const bool mayAsk = request.MayAsk() || request.MayAskAboutAProblem();
+  const bool allowed = sessionEvents->PeerSessionEnding(mayAsk);
+  if (mayAsk) {
+    request.Release();
+  }
+  if (!allowed) {
+    request.Refuse();
+  }
+}
+
+std::unique_ptr<peer::Application> NewApplication(const peer::Program& program) {
+  return std::make_unique<QtApplication>(program);
 }
 
 std::unique_ptr<TDesktop> NewDesktop() {

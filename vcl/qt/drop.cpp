@@ -51,7 +51,10 @@ class DropTaker final : public QObject {
     auto* drop = static_cast<QDropEvent*>(event);
     std::vector<text::FilePath> files = LocalFiles(drop->mimeData());
     if (files.empty()) {
-      return false;
+      // Refused here, or the control under it would take a web address as
+      // text, which the window that takes files never does.
+      drop->ignore();
+      return true;
     }
     drop->setDropAction(Qt::CopyAction);
     drop->accept();

@@ -6,8 +6,8 @@
 
 namespace vcl::peer {
 
-std::unique_ptr<Application> MakeApplication() {
-  return qt::NewApplication();
+std::unique_ptr<Application> MakeApplication(const Program& program) {
+  return qt::NewApplication(program);
 }
 std::unique_ptr<TDesktop> MakeDesktop() {
   return qt::NewDesktop();

@@ -17,6 +17,7 @@
 
 #include "tests/support/input_driver.h"
 #include "vcl/keyboard_layout.h"
+#include "vcl/qt/session.h"
 #include "vcl/qt/widgets.h"
 
 namespace testing_support {
@@ -204,7 +205,9 @@ void RequestClose(const vcl::TForm& form) {
   WidgetOf(form)->window()->close();
 }
 
-bool DropFiles(const vcl::TControl& control, const std::vector<std::filesystem::path>& files) {
+namespace {
+
+bool DropUrls(const vcl::TControl& control, const QList<QUrl>& urls) {
   QWidget* widget = WidgetOf(control);
   const QPoint middle(widget->width() / 2, widget->height() / 2);
   // As the toolkit picks the target: the innermost widget under the spot,
@@ -217,10 +220,6 @@ bool DropFiles(const vcl::TControl& control, const std::vector<std::filesystem::
     return false;
   }
   QMimeData data;
-  QList<QUrl> urls;
-  for (const std::filesystem::path& file : files) {
-    urls.append(QUrl::fromLocalFile(QFile::decodeName(file.c_str())));
-  }
   data.setUrls(urls);
   const QPointF at = target->mapFromGlobal(widget->mapToGlobal(middle));
   QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -231,6 +230,73 @@ bool DropFiles(const vcl::TControl& control, const std::vector<std::filesystem::
   QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &drop);
   return drop.isAccepted();
+}
+
+}  // namespace
+
+bool DropFiles(const vcl::TControl& control, const std::vector<std::filesystem::path>& files) {
+  QList<QUrl> urls;
+  for (const std::filesystem::path& file : files) {
+    urls.append(QUrl::fromLocalFile(QFile::decodeName(file.c_str())));
+  }
+  return DropUrls(control, urls);
+}
+
+bool DropAddresses(const vcl::TControl& control, const std::vector<std::string>& addresses) {
+  QList<QUrl> urls;
+  for (const std::string& address : addresses) {
+    urls.append(QUrl(QString::fromStdString(address)));
+  }
+  return DropUrls(control, urls);
+}
+
+// The window manager's part: the toolkit's own calls for what its buttons
+// and the task bar ask, with the events they post delivered.
+void Minimize(const vcl::TForm& form) {
+  WidgetOf(form)->window()->showMinimized();
+  QApplication::processEvents();
+}
+
+void Restore(const vcl::TForm& form) {
+  QWidget* window = WidgetOf(form)->window();
+  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->activateWindow();
+  QApplication::processEvents();
+}
+
+void ActivateAnotherProgram() {
+  // A window outside the form layer stands for another program's.
+  static QWidget* other = [] {
+    auto* window = new QWidget;
+    window->setWindowTitle(QStringLiteral("Another program"));
+    window->setGeometry(600, 600, 200, 100);
+    return window;
+  }();
+  other->show();
+  other->activateWindow();
+  QApplication::processEvents();
+}
+
+void Activate(const vcl::TForm& form) {
+  WidgetOf(form)->window()->activateWindow();
+  QApplication::processEvents();
+}
+
+bool RequestEndSession(bool mayAsk) {
+  // What a session manager answers; the toolkit's own object cannot be made
+  // outside it, and the program answers both through AnswerSessionEnd.
+  struct Request final : vcl::qt::SessionEnd {
+    bool mayAsk = false;
+    bool refused = false;
+    bool MayAsk() override { return mayAsk; }
+    bool MayAskAboutAProblem() override { return mayAsk; }
+    void Release() override {}
+    void Refuse() override { refused = true; }
+  } request;
+  request.mayAsk = mayAsk;
+  vcl::qt::AnswerSessionEnd(request);
+  return !request.refused;
 }
 
 }  // namespace testing_support

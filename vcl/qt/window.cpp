@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "vcl/forms.h"
 #include "vcl/qt/control.h"
 #include "vcl/qt/drop.h"
 #include "vcl/qt/frame_extents.h"
@@ -79,9 +80,27 @@ class QtForm final : public QtControl<peer::Form, Window> {
   std::string Caption() const override { return ToBytes(Q()->windowTitle()); }
   void SetBounds(int, int, int, int) override {}
   bool Visible() const override { return Q()->isVisible(); }
+  // A window is focused when it is the active one, whichever of its
+  // controls has the keyboard.
+  bool Focused() const override { return Q()->isActiveWindow(); }
   void SetClientSize(int width, int height) override { Q()->client->setFixedSize(width, height); }
+  // Kept on the work area of the screen it lands on, as the other backends
+  // keep it.
   void SetPosition(int left, int top) override {
-    framePosition_ = QPoint(left, top);
+    const QSize client = Q()->client->size();
+    peer::FrameRect frame = FrameOf(client.width(), client.height());
+    frame.left = left;
+    frame.top = top;
+    const QScreen* screen =
+        QGuiApplication::screenAt(QPoint(left + frame.width / 2, top + frame.height / 2));
+    if (screen == nullptr) {
+      screen = QGuiApplication::primaryScreen();
+    }
+    if (screen != nullptr) {
+      const QRect area = screen->availableGeometry();
+      frame = KeptOnArea(frame, {area.x(), area.y(), area.width(), area.height()});
+    }
+    framePosition_ = QPoint(frame.left, frame.top);
     if (Q()->isVisible()) {
       // On the screen the toolkit knows the frame and places by it.
       Q()->move(framePosition_);

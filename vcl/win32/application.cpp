@@ -5,8 +5,13 @@
 // The system headers below need <windows.h> first.
 #include <commctrl.h>
 #include <commdlg.h>
+// The file dialogs' error codes.
+#include <cderr.h>
 #include <shellapi.h>
 
+#include <cstdio>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "vcl/dialogs.h"
@@ -49,7 +54,8 @@ namespace {
 
 class Win32Application final : public peer::Application {
  public:
-  Win32Application() {
+  explicit Win32Application(const peer::Program& program) {
+    SetDefaultFont(program.font);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     ParkingWindow();
@@ -107,6 +113,14 @@ std::optional<text::FilePath> RunFileDialog(const char* run, OPENFILENAMEW dialo
   std::vector<wchar_t> name(32768, L'\0');
   const std::wstring& start = request.offered.native();
   std::copy_n(start.begin(), std::min(start.size(), name.size() - 1), name.begin());
+  // Name, pattern, name, pattern, each ending in a NUL, and one more at the end.
+  std::wstring filter;
+  for (const TFileFilter& entry : request.filters) {
+    filter += Wide(entry.name) + L'\0' + Wide(entry.pattern) + L'\0';
+  }
+  filter += L'\0';
+  dialog.lpstrFilter = request.filters.empty() ? nullptr : filter.c_str();
+  dialog.nFilterIndex = 1;
   dialog.lStructSize = sizeof dialog;
   // The owner is disabled while the dialog is up, which opens over it.
   dialog.hwndOwner = WindowOf(request.owner);
@@ -118,9 +132,24 @@ std::optional<text::FilePath> RunFileDialog(const char* run, OPENFILENAMEW dialo
   dialog.Flags |= OFN_HIDEREADONLY | OFN_ENABLESIZING;
   using FileDialogFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
   const auto function = SystemFunction<FileDialogFn>(L"comdlg32.dll", run);
-  if (function == nullptr || function(&dialog) == FALSE) {
-    // Cancelled, or a name longer than any the system takes
-    // (FNERR_BUFFERTOOSMALL): either way nothing was chosen.
+  if (function == nullptr) {
+    throw std::runtime_error("The system's file dialog is not there (comdlg32.dll)");
+  }
+  if (function(&dialog) == FALSE) {
+    // Cancelled, or the dialog failed, which the person must hear of: a
+    // failure taken for a Cancel would leave a Save that did nothing.
+    using ErrorFn = DWORD(WINAPI*)();
+    const auto lastError = SystemFunction<ErrorFn>(L"comdlg32.dll", "CommDlgExtendedError");
+    const DWORD error = lastError != nullptr ? lastError() : 0;
+    if (error == FNERR_BUFFERTOOSMALL) {
+      throw std::runtime_error("The name chosen is longer than any the system takes");
+    }
+    if (error != 0) {
+      char code[16];
+      std::snprintf(code, sizeof code, "0x%04lX", static_cast<unsigned long>(error));
+      throw std::runtime_error(std::string("The file dialog could not be shown (error ") + code +
+                               ")");
+    }
     return std::nullopt;
   }
   return text::FilePath(std::wstring(name.data()));
@@ -129,21 +158,14 @@ std::optional<text::FilePath> RunFileDialog(const char* run, OPENFILENAMEW dialo
 class Win32Desktop final : public TDesktop {
  public:
   std::optional<text::FilePath> ExecuteSaveDialog(const FileDialogRequest& request) override {
-    // Nothing else is set: no title, filter or default extension, no question
-    // before overwriting, and the current folder follows the accepted file.
+    // Nothing else is set: no title or default extension (the program adds
+    // its own), no question before overwriting, and the current folder
+    // follows the accepted file.
     return RunFileDialog("GetSaveFileNameW", OPENFILENAMEW{}, request);
   }
 
   std::optional<text::FilePath> ExecuteOpenDialog(const FileDialogRequest& request) override {
-    // Name, pattern, name, pattern, each ending in a NUL, and one more at the end.
-    std::wstring filter;
-    for (const TFileFilter& entry : request.filters) {
-      filter += Wide(entry.name) + L'\0' + Wide(entry.pattern) + L'\0';
-    }
-    filter += L'\0';
     OPENFILENAMEW dialog{};
-    dialog.lpstrFilter = request.filters.empty() ? nullptr : filter.c_str();
-    dialog.nFilterIndex = 1;
     dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
     return RunFileDialog("GetOpenFileNameW", dialog, request);
   }
@@ -185,15 +207,18 @@ class Win32Desktop final : public TDesktop {
     }
   }
 
-  void ShellOpen(const std::string& target, TForm* owner) override {
+  bool ShellOpen(const std::string& target, TForm* owner) override {
     const HWND window = owner != nullptr ? EnsureHwndOf(&owner->Peer()) : Owner();
-    // What the shell makes of it is its own affair; the result is not examined.
     using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
     static const auto shellExecute =
         SystemFunction<ShellExecuteFn>(L"shell32.dll", "ShellExecuteW");
-    if (shellExecute != nullptr) {
-      shellExecute(window, L"open", Wide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    if (shellExecute == nullptr) {
+      return false;
     }
+    // Above 32 is success; below, the reason (no such file, no program).
+    const auto result = reinterpret_cast<INT_PTR>(
+        shellExecute(window, L"open", Wide(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
   }
 
   std::optional<text::FilePath> ShowableCurrentFolder() override { return CurrentFolder(); }
@@ -207,8 +232,8 @@ class Win32Desktop final : public TDesktop {
 
 }  // namespace
 
-std::unique_ptr<peer::Application> NewApplication() {
-  return std::make_unique<Win32Application>();
+std::unique_ptr<peer::Application> NewApplication(const peer::Program& program) {
+  return std::make_unique<Win32Application>(program);
 }
 
 std::unique_ptr<TDesktop> NewDesktop() {

@@ -9,8 +9,8 @@
 
 namespace vcl::peer {
 
-std::unique_ptr<Application> MakeApplication() {
-  return win32::NewApplication();
+std::unique_ptr<Application> MakeApplication(const Program& program) {
+  return win32::NewApplication(program);
 }
 std::unique_ptr<TDesktop> MakeDesktop() {
   return win32::NewDesktop();

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "vcl/forms.h"
 #include "vcl/win32/text.h"
 #include "vcl/win32/win32.h"
 #include "vcl/win32/win32_form.h"
@@ -105,11 +106,10 @@ RECT Win32Form::OnScreen(RECT frame) const {
     return frame;
   }
   const RECT& work = monitor.rcWork;
-  // Pulled back from the right and bottom edges first, so that a window
-  // larger than the screen keeps its title bar and left edge on it.
-  const LONG dx = std::max(std::min(0L, work.right - frame.right), work.left - frame.left);
-  const LONG dy = std::max(std::min(0L, work.bottom - frame.bottom), work.top - frame.top);
-  OffsetRect(&frame, dx, dy);
+  const peer::FrameRect kept =
+      KeptOnArea({frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top},
+                 {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  OffsetRect(&frame, kept.left - frame.left, kept.top - frame.top);
   return frame;
 }
 

@@ -1,7 +1,8 @@
-// What every Win32 peer shares: the peer behind a window handle, the parking
-// window, dots per inch, fonts, the window procedures of our own classes and
-// of the subclassed system controls, and the routing of a child's
-// notifications back to the child's own peer.
+// The routing of messages to peers: the peer behind a window handle, the
+// parking window, the window procedures of our own classes and of the
+// subclassed system controls, and a child's notifications sent back to the
+// child's own peer. Loading the system's DLLs, fonts, tooltips and dots per
+// inch have files of their own.
 //
 // A control's window is made when it is first needed, in its parent; a
 // control without a parent then, and a multi-line EDIT always, is made in a
@@ -15,10 +16,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <iterator>
-#include <map>
 #include <string>
-#include <tuple>
 #include <unordered_map>
 
 #include "vcl/win32/text.h"
@@ -33,10 +31,6 @@ constexpr wchar_t kParkingClass[] = L"TrelliskParking";
 peer::ControlEvents* applicationEvents = nullptr;
 // Set once the parking window exists; its own creation messages come before.
 HWND parking = nullptr;
-// One tooltip window for the whole program shows every hint. Not a
-// function-local static: making a window sends messages, and none of them
-// may arrive while a static is half made.
-HWND tips = nullptr;
 
 // Controls get identifiers of their own, above those of the menus and of the
 // dialog commands (IDOK, IDCANCEL), so a command that arrives without a
@@ -94,7 +88,10 @@ LRESULT CALLBACK OwnWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         }
         if (hwnd == parking && parking != nullptr && applicationEvents != nullptr) {
           if (message == WM_QUERYENDSESSION) {
-            return applicationEvents->PeerCloseRequested() ? TRUE : FALSE;
+            // The system lets a program ask, showing the person which one
+            // holds the end up, unless the end is forced.
+            const bool mayAsk = (lParam & ENDSESSION_CRITICAL) == 0;
+            return applicationEvents->PeerSessionEnding(mayAsk) ? TRUE : FALSE;
           }
           if (message == WM_NEXTDLGCTL) {
             // A multi-line EDIT asks the window it was made in to move the
@@ -130,26 +127,6 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-HMODULE SystemLibrary(const wchar_t* dll) {
-  if (const HMODULE loaded = GetModuleHandleW(dll)) {
-    return loaded;
-  }
-  // By its full name, so no DLL of that name beside a document is loaded.
-  std::wstring path(MAX_PATH, L'\0');
-  const UINT length = GetSystemDirectoryW(path.data(), UINT(path.size()));
-  if (length == 0 || length >= path.size()) {
-    return nullptr;
-  }
-  path.resize(length);
-  path += L'\\';
-  path += dll;
-  return LoadLibraryW(path.c_str());
-}
-
-HINSTANCE Instance() {
-  return GetModuleHandleW(nullptr);
-}
-
 void RegisterClasses() {
   static const bool registered = [] {
     for (const wchar_t* name : {kFormClass, kPanelClass, kPictureClass, kParkingClass}) {
@@ -167,41 +144,6 @@ void RegisterClasses() {
   (void)registered;
 }
 
-namespace {
-
-// Faces whose every character is one width. Asked for as such, so that on a
-// system without the face the substitute is fixed-pitch too and the columns
-// of the document still line up.
-bool FixedPitchFace(std::string_view name) {
-  constexpr std::string_view kFixedPitch[] = {"Lucida Console"};
-  return std::find(std::begin(kFixedPitch), std::end(kFixedPitch), name) != std::end(kFixedPitch);
-}
-
-}  // namespace
-
-// The font cache: a handful of fonts, made once each and kept for the run.
-HFONT FontFor(const peer::Font& font, UINT dpi) {
-  static std::map<std::tuple<std::string, int, bool, UINT>, HFONT> fonts;
-  const std::string name = font.name.empty() ? std::string("MS Sans Serif") : font.name;
-  const auto key = std::make_tuple(name, font.height, font.bold, dpi);
-  auto [it, inserted] = fonts.try_emplace(key, nullptr);
-  if (inserted) {
-    LOGFONTW log{};
-    log.lfHeight = Scale(font.height, dpi);
-    log.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
-    log.lfCharSet = ANSI_CHARSET;
-    log.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    log.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    log.lfQuality = DEFAULT_QUALITY;
-    log.lfPitchAndFamily =
-        FixedPitchFace(name) ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_DONTCARE;
-    const std::wstring face = Wide(name);
-    face.copy(log.lfFaceName, LF_FACESIZE - 1);
-    it->second = CreateFontIndirectW(&log);
-  }
-  return it->second;
-}
-
 HWND MakeChild(const WindowRecipe& recipe, HWND parent, bool visible, const std::wstring& caption,
                const RECT& bounds) {
   RegisterClasses();
@@ -212,41 +154,10 @@ HWND MakeChild(const WindowRecipe& recipe, HWND parent, bool visible, const std:
                          reinterpret_cast<HMENU>(UINT_PTR(id)), Instance(), nullptr);
 }
 
-int CaptionWidth(HWND hwnd, HFONT font) {
-  const std::wstring caption = WindowText(hwnd);
-  if (caption.empty()) {
-    return 0;
-  }
-  const HDC dc = GetDC(hwnd);
-  const HGDIOBJ before = SelectObject(dc, font);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, caption.data(), int(caption.size()), &size);
-  SelectObject(dc, before);
-  ReleaseDC(hwnd, dc);
-  return int(size.cx);
-}
-
 std::wstring WindowText(HWND hwnd) {
   std::wstring text(std::size_t(GetWindowTextLengthW(hwnd)) + 1, L'\0');
   text.resize(std::size_t(GetWindowTextW(hwnd, text.data(), int(text.size()))));
   return text;
-}
-
-HWND Tooltips() {
-  if (tips == nullptr) {
-    tips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                           WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, ParkingWindow(), nullptr, Instance(),
-                           nullptr);
-    SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, 400);
-  }
-  return tips;
-}
-
-void RelayToTooltips(const MSG& message) {
-  if (tips != nullptr && message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST) {
-    SendMessageW(tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
-  }
 }
 
 Win32Peer::~Win32Peer() {
@@ -390,44 +301,6 @@ HWND ParkingWindow() {
 
 void SetApplicationEvents(peer::ControlEvents* events) {
   applicationEvents = events;
-}
-
-UINT DpiOf(HWND hwnd) {
-  // A window the system moved to a screen of another density was told so.
-  if (const Win32Form* form = FormOf(hwnd); form != nullptr && form->Dpi() != 0) {
-    return form->Dpi();
-  }
-  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  static const auto forWindow = SystemFunction<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
-  if (forWindow != nullptr && hwnd != nullptr) {
-    if (const UINT dpi = forWindow(GetAncestor(hwnd, GA_ROOT)); dpi != 0) {
-      return dpi;
-    }
-  }
-  static const UINT system = [] {
-    const HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? UINT(dpi) : 96u;
-  }();
-  return system;
-}
-
-int Scale(int pixels, UINT dpi) {
-  return MulDiv(pixels, int(dpi), 96);
-}
-
-int Unscale(int pixels, UINT dpi) {
-  return MulDiv(pixels, 96, int(dpi));
-}
-
-RECT AdjustedFrame(RECT client, DWORD style, bool menu, DWORD exStyle, UINT dpi) {
-  using AdjustFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-  static const auto forDpi = SystemFunction<AdjustFn>(L"user32.dll", "AdjustWindowRectExForDpi");
-  if (forDpi == nullptr || forDpi(&client, style, menu, exStyle, dpi) == FALSE) {
-    AdjustWindowRectEx(&client, style, menu, exStyle);
-  }
-  return client;
 }
 
 bool Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

@@ -10,18 +10,18 @@
 
 namespace vcl::win32 {
 
-std::unique_ptr<peer::Application> NewApplication();  // application.cpp
-std::unique_ptr<TDesktop> NewDesktop();               // application.cpp
-std::unique_ptr<peer::Timer> NewTimer();              // timer.cpp
-std::unique_ptr<peer::MenuItem> NewMenuItem();        // menus.cpp
-std::unique_ptr<peer::Captioned> NewButton();         // buttons.cpp
-std::unique_ptr<peer::CheckBox> NewCheckBox();        // buttons.cpp
-std::unique_ptr<peer::Label> NewLabel();              // statics.cpp
-std::unique_ptr<peer::Captioned> NewGroupBox();       // statics.cpp
-std::unique_ptr<peer::Panel> NewPanel();              // painted.cpp
-std::unique_ptr<peer::Image> NewImage();              // painted.cpp
-std::unique_ptr<peer::Edit> NewEdit();                // text_controls.cpp
-std::unique_ptr<peer::Memo> NewMemo();                // text_controls.cpp
-std::unique_ptr<peer::ListBox> NewListBox();          // list_box.cpp
+std::unique_ptr<peer::Application> NewApplication(const peer::Program& program);  // application.cpp
+std::unique_ptr<TDesktop> NewDesktop();                                           // application.cpp
+std::unique_ptr<peer::Timer> NewTimer();                                          // timer.cpp
+std::unique_ptr<peer::MenuItem> NewMenuItem();                                    // menus.cpp
+std::unique_ptr<peer::Captioned> NewButton();                                     // buttons.cpp
+std::unique_ptr<peer::CheckBox> NewCheckBox();                                    // buttons.cpp
+std::unique_ptr<peer::Label> NewLabel();                                          // statics.cpp
+std::unique_ptr<peer::Captioned> NewGroupBox();                                   // statics.cpp
+std::unique_ptr<peer::Panel> NewPanel();                                          // painted.cpp
+std::unique_ptr<peer::Image> NewImage();                                          // painted.cpp
+std::unique_ptr<peer::Edit> NewEdit();        // text_controls.cpp
+std::unique_ptr<peer::Memo> NewMemo();        // text_controls.cpp
+std::unique_ptr<peer::ListBox> NewListBox();  // list_box.cpp
 
 }  // namespace vcl::win32

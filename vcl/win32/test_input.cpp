@@ -355,4 +355,63 @@ bool DropFiles(const vcl::TControl& control, const std::vector<std::filesystem::
   return true;
 }
 
+bool DropAddresses(const vcl::TControl& control, const std::vector<std::string>& addresses) {
+  // The system drops on a window that accepts files only what carries file
+  // names: a drag holding anything else never reaches it as a drop.
+  constexpr std::string_view kFile = "file:///";
+  std::vector<std::filesystem::path> files;
+  for (const std::string& address : addresses) {
+    if (!address.starts_with(kFile)) {
+      return false;
+    }
+    files.emplace_back(address.substr(kFile.size()));
+  }
+  return DropFiles(control, files);
+}
+
+// What the title bar's buttons and the task bar send the window.
+void Minimize(const vcl::TForm& form) {
+  SendMessageW(HwndOf(form), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  Settle();
+}
+
+void Restore(const vcl::TForm& form) {
+  SendMessageW(HwndOf(form), WM_SYSCOMMAND, SC_RESTORE, 0);
+  Settle();
+}
+
+void ActivateAnotherProgram() {
+  // A window of no form of ours stands for another program's.
+  static const HWND other = CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW,
+                                            600, 600, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  ShowWindow(other, SW_SHOW);
+  SetForegroundWindow(other);
+  Settle();
+}
+
+void Activate(const vcl::TForm& form) {
+  SetForegroundWindow(HwndOf(form));
+  Settle();
+}
+
+bool RequestEndSession(bool mayAsk) {
+  // As the system does: each top-level window of the program is asked, and
+  // the first that says no stops the end. An end the program may not hold
+  // up is a forced one.
+  struct Asking {
+    LPARAM flags;
+    bool ends = true;
+  } asking{mayAsk ? 0 : LPARAM(ENDSESSION_CRITICAL)};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& state = *reinterpret_cast<Asking*>(data);
+        state.ends = SendMessageW(window, WM_QUERYENDSESSION, 0, state.flags) != FALSE;
+        return state.ends ? TRUE : FALSE;
+      },
+      reinterpret_cast<LPARAM>(&asking));
+  Settle();
+  return asking.ends;
+}
+
 }  // namespace testing_support

@@ -29,6 +29,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -138,13 +139,20 @@ void Deliver(MSG& message);
 // belongs to; every window procedure of ours calls it first.
 bool Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+// Leaves a trace of an exception a window procedure had to drop, for the
+// debugger's output (and Wine's debug channel), so that it does not vanish.
+void TraceDroppedException(std::exception_ptr dropped) noexcept;
+
 // A window procedure's body, with nothing allowed to cross back into the
-// system: an exception that got this far is dropped and the default answer given.
+// system: an exception that got this far is traced and dropped, and the
+// default answer given. The layer's handlers never get here (RunHandler
+// reports theirs); this is the backend's own code failing.
 template <typename Body, typename Default>
 LRESULT Guarded(Body&& body, Default&& byDefault) noexcept {
   try {
     return body();
   } catch (...) {
+    TraceDroppedException(std::current_exception());
   }
   try {
     return byDefault();
@@ -191,6 +199,9 @@ HWND Tooltips();
 void RelayToTooltips(const MSG& message);
 // A font at the given dots per inch, made once and kept for the run.
 HFONT FontFor(const peer::Font& font, UINT dpi);
+// The face of a font that names none, as the program gave it (fonts.cpp).
+void SetDefaultFont(const peer::Font& font);
+const peer::Font& DefaultFont();
 std::wstring WindowText(HWND hwnd);
 // How wide the window's text is, on one line, in the font.
 int CaptionWidth(HWND hwnd, HFONT font);

@@ -201,7 +201,8 @@ TEST_F(DebianPackage, NamesWhatTheProgramNeedsBesideItsLibraries) {
     const char* package;
     const char* why;
   } kRelations[] = {
-      {"Depends", "qt6-qpa-plugins", "the window system plugin is loaded at run time"},
+      {"Depends", TRELLISK_BACKEND_PACKAGE_DEPENDS,
+       "the backend declares what it loads at run time (vcl/<backend>/backend.cmake)"},
       {"Recommends", "xdg-utils", "Read Me and Go To Website open through xdg-open"},
   };
   for (const auto& relation : kRelations) {

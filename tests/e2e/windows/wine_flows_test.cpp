@@ -315,7 +315,7 @@ TEST_F(WineFlows, WhileTheSaveDialogIsUpTheMainWindowTakesNothing) {
   App().Close(CloseBy::kAltF4);
   const WindowId box = App().WaitForMessageBox("^Confirm$");
   App().AnswerMessageBox(box, "y");
-  const WindowId dialog = Screen().WaitForWindow("^Save As$");
+  const WindowId dialog = Screen().WaitForWindow(App().DialogTitlePattern(Trellisk::Dialog::kSave));
   Screen().WaitUntilActive(dialog, "the file dialog");
   // Opened over the main window, not in the corner of the screen.
   const Rect main = App().OuterFrame();
