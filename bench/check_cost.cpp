@@ -41,6 +41,7 @@
 #include "ui/check_window.h"
 #include "ui/main_window.h"
 #include "ui/settings.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
   application.CreateForm(Form1);
   application.CreateForm(Form2);
   application.CreateForm(Form3);
+  ui::ConnectWindows();
   bench::FillIn(*Form1, bench::MakeDocument(megabytes));
   Form1->Memo1->SetCaretLine(1 << 30);  // typing goes at the end, on the last line
 

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -11,7 +12,6 @@
 #include "text/file_path.h"
 #include "text/utf8.h"
 #include "ui/about_box.h"
-#include "ui/check_window.h"
 #include "ui/form_building.h"
 #include "ui/settings.h"
 
@@ -194,9 +194,69 @@ void TForm1::CreateMenu() {
   for (TMenuItem* entry : {ReadMe1, GoToWebsite1, N3, About1}) {
     Help1->Add(entry);
   }
+  Open1->SetShortCut({peer::Shortcut::Key::CtrlLetter, 'O', false});
+  Save1->SetShortCut({peer::Shortcut::Key::CtrlLetter, 'S', false});
+  CreateEditMenu();
   MainMenu1->Add(File1);
+  MainMenu1->Add(Edit4);
   MainMenu1->Add(Help1);
   SetMenu(MainMenu1);
+}
+
+void TForm1::CreateEditMenu() {
+  using Key = peer::Shortcut::Key;
+  struct Row {
+    TMenuItem* TForm1::*member;
+    std::string_view name;
+    std::string_view caption;
+    void (TForm1::*handler)(TObject*);
+    peer::Shortcut shortcut;
+  };
+  // The editing keys are the controls' own; the menu only shows them.
+  const Row rows[] = {
+      {&TForm1::Undo1, "Undo1", "Undo", &TForm1::Undo1Click, {Key::CtrlLetter, 'Z', true}},
+      {&TForm1::N4, "N4", "-", nullptr, {}},
+      {&TForm1::Cut1, "Cut1", "Cut", &TForm1::Cut1Click, {Key::CtrlLetter, 'X', true}},
+      {&TForm1::Copy1, "Copy1", "Copy", &TForm1::Copy1Click, {Key::CtrlLetter, 'C', true}},
+      {&TForm1::Paste1, "Paste1", "Paste", &TForm1::Paste1Click, {Key::CtrlLetter, 'V', true}},
+      {&TForm1::Delete1, "Delete1", "Delete", &TForm1::Delete1Click, {Key::Delete, 0, true}},
+      {&TForm1::N5, "N5", "-", nullptr, {}},
+      {&TForm1::SelectAll1,
+       "SelectAll1",
+       "Select All",
+       &TForm1::SelectAll1Click,
+       {Key::CtrlLetter, 'A', true}},
+      {&TForm1::N6, "N6", "-", nullptr, {}},
+      {&TForm1::Find1, "Find1", "Find...", &TForm1::Find1Click, {Key::CtrlLetter, 'F', false}},
+      {&TForm1::FindNext1, "FindNext1", "Find Next", &TForm1::FindNext1Click, {Key::F3, 0, false}},
+      {&TForm1::Replace1,
+       "Replace1",
+       "Replace...",
+       &TForm1::Replace1Click,
+       {Key::CtrlLetter, 'H', false}},
+      {&TForm1::GoToLine1,
+       "GoToLine1",
+       "Go To Line...",
+       &TForm1::GoToLine1Click,
+       {Key::CtrlLetter, 'G', false}},
+  };
+  Edit4 = Make<TMenuItem>(this, "Edit4");
+  Edit4->SetCaption("Edit");
+  for (const Row& row : rows) {
+    TMenuItem* item = Make<TMenuItem>(this, row.name);
+    item->SetCaption(row.caption);
+    if (row.handler != nullptr) {
+      item->OnClick = Handler(this, row.handler);
+      item->SetShortCut(row.shortcut);
+    }
+    this->*row.member = item;
+    Edit4->Add(item);
+  }
+  FindDialog1 = Make<TFindDialog>(this, "FindDialog1");
+  FindDialog1->OnFind = Handler(this, &TForm1::FindDialog1Find);
+  ReplaceDialog1 = Make<TReplaceDialog>(this, "ReplaceDialog1");
+  ReplaceDialog1->OnFind = Handler(this, &TForm1::FindDialog1Find);
+  ReplaceDialog1->OnReplace = Handler(this, &TForm1::ReplaceDialog1Replace);
 }
 
 TCheckBox* TForm1::CheckBox(int number) const {
@@ -221,6 +281,7 @@ TCheckBox* TForm1::CheckBox(int number) const {
 }
 
 void TForm1::New1Click(TObject*) {
+  documentFile_ = {};
   Document().Clear();
   Document().SetModified(false);
   diskFile_.Forget();
@@ -250,6 +311,10 @@ void TForm1::LoadFile(const text::FilePath& path) {
   // Save appends ".arena" to whatever name it is given, so it is offered the
   // name without one: saving then writes back the file that was opened.
   SaveDialog1->SetFileName(path.WithoutExtension(".arena"));
+  documentFile_ = path;
+  if (OnDocumentOpened) {
+    OnDocumentOpened(this);
+  }
 }
 
 void TForm1::Save1Click(TObject*) {
@@ -263,6 +328,10 @@ void TForm1::Save1Click(TObject*) {
   }
   document::SaveDocument(Document(), chosen);
   diskFile_.Remember(file);
+  documentFile_ = file;
+  if (OnDocumentSaved) {
+    OnDocumentSaved(this);
+  }
 }
 
 bool TForm1::MayReplaceOnDisk(const text::FilePath& file) {
@@ -307,7 +376,158 @@ void TForm1::About1Click(TObject*) {
 }
 
 void TForm1::CheckDocument1Click(TObject*) {
-  Form3->Show();
+  if (OnCheckDocument) {
+    OnCheckDocument(this);
+  }
+}
+
+void TForm1::GoToLine(int line) {
+  Memo1->SetCaretLine(line);
+  Memo1->SetFocus();
+  Show();
+}
+
+TCustomEdit* TForm1::EditTarget() const {
+  for (TEdit* input : {Edit1, Edit2, Edit3}) {
+    if (FocusedControl() == input) {
+      return input;
+    }
+  }
+  return Memo1;
+}
+
+void TForm1::Undo1Click(TObject*) {
+  EditTarget()->Undo();
+}
+
+void TForm1::Cut1Click(TObject*) {
+  EditTarget()->CutToClipboard();
+}
+
+void TForm1::Copy1Click(TObject*) {
+  EditTarget()->CopyToClipboard();
+}
+
+void TForm1::Paste1Click(TObject*) {
+  EditTarget()->PasteFromClipboard();
+}
+
+void TForm1::Delete1Click(TObject*) {
+  EditTarget()->DeleteForward();
+}
+
+void TForm1::SelectAll1Click(TObject*) {
+  EditTarget()->SelectAll();
+}
+
+namespace {
+
+text::FindOptions OptionsOf(const TFindDialog& dialog) {
+  return {dialog.MatchCase, dialog.WholeWord, dialog.Down};
+}
+
+// The chosen text when it is part of one line: what Find offers to look for.
+std::optional<std::string> ChosenInLine(const TMemo& memo) {
+  const peer::TextRange chosen = memo.Selection();
+  if (chosen.length == 0) {
+    return std::nullopt;
+  }
+  std::string text = memo.Text().substr(chosen.start, chosen.length);
+  if (text.find_first_of("\r\n") != std::string::npos) {
+    return std::nullopt;
+  }
+  return text;
+}
+
+}  // namespace
+
+// One of the two dialogs is up at a time, offering the chosen text.
+void TForm1::OpenSearch(TFindDialog& open, TFindDialog& other) {
+  other.CloseDialog();
+  if (std::optional<std::string> chosen = ChosenInLine(*Memo1)) {
+    open.FindText = *chosen;
+  }
+  open.Execute();
+}
+
+void TForm1::Find1Click(TObject*) {
+  OpenSearch(*FindDialog1, *ReplaceDialog1);
+}
+
+void TForm1::Replace1Click(TObject*) {
+  OpenSearch(*ReplaceDialog1, *FindDialog1);
+}
+
+// Looks again for what either dialog last looked for; with nothing yet to
+// look for, it asks, as Find does.
+void TForm1::FindNext1Click(TObject*) {
+  if (FindDialog1->FindText.empty()) {
+    Find1Click(this);
+    return;
+  }
+  FindInDocument(FindDialog1->FindText, OptionsOf(*FindDialog1));
+}
+
+void TForm1::FindDialog1Find(TObject* Sender) {
+  const auto* dialog = static_cast<const TFindDialog*>(Sender);
+  // Find Next in the menu goes on with whichever dialog searched last.
+  FindDialog1->FindText = dialog->FindText;
+  FindDialog1->MatchCase = dialog->MatchCase;
+  FindDialog1->WholeWord = dialog->WholeWord;
+  FindDialog1->Down = dialog->Down;
+  FindInDocument(dialog->FindText, OptionsOf(*dialog));
+}
+
+bool TForm1::FindInDocument(const std::string& what, const text::FindOptions& options) {
+  const std::string text = Memo1->Text();
+  const peer::TextRange chosen = Memo1->Selection();
+  const std::size_t from = options.down ? chosen.start + chosen.length : chosen.start;
+  if (const std::optional<text::TextMatch> match = text::FindText(text, what, from, options)) {
+    Memo1->Select({match->start, match->length});
+    return true;
+  }
+  ShowMessageBox({"Cannot find \"" + text::Utf8FromCp1252(what) + "\".",
+                  std::string(ui::ApplicationTitle), TMsgDlgType::mtInformation,
+                  TMsgDlgButtons::mbOK, this});
+  return false;
+}
+
+void TForm1::ReplaceDialog1Replace(TObject*) {
+  const std::string& what = ReplaceDialog1->FindText;
+  const std::string& with = ReplaceDialog1->ReplaceText;
+  const text::FindOptions options = OptionsOf(*ReplaceDialog1);
+  const std::string text = Memo1->Text();
+  if (ReplaceDialog1->ReplaceAll) {
+    const text::Replaced replaced = text::ReplaceAll(text, what, with, options);
+    if (replaced.count == 0) {
+      FindInDocument(what, options);
+      return;
+    }
+    // The whole text in one replacement: Undo takes back every one at once.
+    Memo1->Select({0, text.size()});
+    Memo1->ReplaceSelection(replaced.text);
+    Memo1->Select({0, 0});
+    return;
+  }
+  // The chosen text is replaced when it is a match; then the next is chosen.
+  const peer::TextRange chosen = Memo1->Selection();
+  if (chosen.length == what.size() && text::IsMatchAt(text, what, chosen.start, options)) {
+    Memo1->ReplaceSelection(with);
+  }
+  FindInDocument(what, options);
+}
+
+void TForm1::GoToLine1Click(TObject*) {
+  const std::string text = Memo1->Text();
+  int lines = 1;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+       at = text.find("\r\n", at + 2)) {
+    ++lines;
+  }
+  if (const std::optional<int> line = AskLineNumber({Memo1->CaretLine() + 1, lines, this})) {
+    Memo1->SetCaretLine(*line - 1);
+    Memo1->SetFocus();
+  }
 }
 
 void TForm1::Button2Click(TObject*) {
@@ -356,8 +576,8 @@ void TForm1::CheckBox37Click(TObject*) {
 
 void TForm1::Memo1Change(TObject*) {
   Memo1->SetModified(true);
-  if (Form3 != nullptr) {
-    Form3->DocumentChanged();
+  if (OnDocumentChanged) {
+    OnDocumentChanged(this);
   }
 }
 

@@ -9,9 +9,11 @@
 
 #include "arena/catalogue.h"
 #include "document/save.h"
+#include "text/find_text.h"
 #include "ui/memo_document.h"
 #include "vcl/dialogs.h"
 #include "vcl/extctrls.h"
+#include "vcl/find_dialogs.h"
 #include "vcl/forms.h"
 #include "vcl/menus.h"
 #include "vcl/stdctrls.h"
@@ -36,6 +38,23 @@ class TForm1 : public vcl::TForm {
   vcl::TMenuItem* N3;
   vcl::TMenuItem* About1;
   vcl::TMenuItem* CheckDocument1;
+  // The Edit menu. Its name takes the next number after the inputs'.
+  vcl::TMenuItem* Edit4;
+  vcl::TMenuItem* Undo1;
+  vcl::TMenuItem* N4;
+  vcl::TMenuItem* Cut1;
+  vcl::TMenuItem* Copy1;
+  vcl::TMenuItem* Paste1;
+  vcl::TMenuItem* Delete1;
+  vcl::TMenuItem* N5;
+  vcl::TMenuItem* SelectAll1;
+  vcl::TMenuItem* N6;
+  vcl::TMenuItem* Find1;
+  vcl::TMenuItem* FindNext1;
+  vcl::TMenuItem* Replace1;
+  vcl::TMenuItem* GoToLine1;
+  vcl::TFindDialog* FindDialog1;
+  vcl::TReplaceDialog* ReplaceDialog1;
   vcl::TGroupBox* GroupBox1;
   vcl::TLabel* Label1;
   vcl::TEdit* Edit1;
@@ -66,6 +85,18 @@ class TForm1 : public vcl::TForm {
   void GoToWebsite1Click(vcl::TObject* Sender);
   void About1Click(vcl::TObject* Sender);
   void CheckDocument1Click(vcl::TObject* Sender);
+  void Undo1Click(vcl::TObject* Sender);
+  void Cut1Click(vcl::TObject* Sender);
+  void Copy1Click(vcl::TObject* Sender);
+  void Paste1Click(vcl::TObject* Sender);
+  void Delete1Click(vcl::TObject* Sender);
+  void SelectAll1Click(vcl::TObject* Sender);
+  void Find1Click(vcl::TObject* Sender);
+  void FindNext1Click(vcl::TObject* Sender);
+  void Replace1Click(vcl::TObject* Sender);
+  void GoToLine1Click(vcl::TObject* Sender);
+  void FindDialog1Find(vcl::TObject* Sender);
+  void ReplaceDialog1Replace(vcl::TObject* Sender);
   void Button2Click(vcl::TObject* Sender);
   void Button1Click(vcl::TObject* Sender);
   void CheckBox36Click(vcl::TObject* Sender);
@@ -82,6 +113,21 @@ class TForm1 : public vcl::TForm {
   // that cannot be read or held throws, and the document stays as it was.
   void OpenFile(const text::FilePath& path);
 
+  // Shows the window with the caret at the start of a line of the
+  // document (0 the first) and the keyboard in the document.
+  void GoToLine(int line);
+  // The person asked to see the check of the document.
+  vcl::TNotifyEvent OnCheckDocument;
+  // The document's text changed, by the person or by a command.
+  vcl::TNotifyEvent OnDocumentChanged;
+  // The document was written to its file.
+  vcl::TNotifyEvent OnDocumentSaved;
+  // A file became the document.
+  vcl::TNotifyEvent OnDocumentOpened;
+  // The file the document was opened from or last saved to; empty for a
+  // new document.
+  const text::FilePath& DocumentFile() const { return documentFile_; }
+
   // CheckBox<number>, 1 to 37.
   vcl::TCheckBox* CheckBox(int number) const;
   // The document held by Memo1.
@@ -90,6 +136,14 @@ class TForm1 : public vcl::TForm {
  private:
   void CreateCatalogueBoxes();
   void CreateMenu();
+  void CreateEditMenu();
+  // The input that has the keyboard, else the document: what the Edit
+  // menu's clipboard commands act on.
+  vcl::TCustomEdit* EditTarget() const;
+  void OpenSearch(vcl::TFindDialog& open, vcl::TFindDialog& other);
+  // Chooses the next match in the document from the chosen text on; false,
+  // after saying so, when there is none.
+  bool FindInDocument(const std::string& what, const text::FindOptions& options);
   void CheckSide(arena::BotSide side, bool checked);
   void LoadFile(const text::FilePath& path);
   // Whether Save may write file: not when another program has written the
@@ -97,6 +151,7 @@ class TForm1 : public vcl::TForm {
   bool MayReplaceOnDisk(const text::FilePath& file);
 
   std::unique_ptr<ui::MemoDocument> document_;
+  text::FilePath documentFile_;
   document::DiskFile diskFile_;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/startup.h"
 
+#include <memory>
 #include <string>
 
 #include "ui/about_box.h"
@@ -9,6 +10,52 @@
 #include "ui/settings.h"
 
 namespace ui {
+namespace {
+
+// The main window's document as the Check window reads it.
+class MainWindowDocument final : public CheckedDocument {
+ public:
+  explicit MainWindowDocument(TForm1& main) : main_(main) {}
+  std::size_t Size() const override { return main_.Memo1->Length(); }
+  void ReadHead(std::size_t count, std::string& into) const override {
+    main_.Memo1->ReadHead(count, into);
+  }
+  void GoToLine(int line) override { main_.GoToLine(line); }
+  void OpenFile(const text::FilePath& file) override { main_.OpenFile(file); }
+  text::FilePath File() const override { return main_.DocumentFile(); }
+
+ private:
+  TForm1& main_;
+};
+
+}  // namespace
+
+void ConnectWindows() {
+  Form3->SetDocument(std::make_unique<MainWindowDocument>(*Form1));
+  Form3->SetOwnerForm(Form1);
+  // Through the globals: the Check window may go before the main window at
+  // the end, which then has no one to tell.
+  Form1->OnCheckDocument = [](vcl::TObject*) {
+    if (Form3 != nullptr) {
+      Form3->Show();
+    }
+  };
+  Form1->OnDocumentChanged = [](vcl::TObject*) {
+    if (Form3 != nullptr) {
+      Form3->DocumentChanged();
+    }
+  };
+  Form1->OnDocumentSaved = [](vcl::TObject*) {
+    if (Form3 != nullptr) {
+      Form3->DocumentSaved();
+    }
+  };
+  Form1->OnDocumentOpened = [](vcl::TObject*) {
+    if (Form3 != nullptr) {
+      Form3->DocumentOpened();
+    }
+  };
+}
 
 vcl::peer::Program ProgramFacts() {
   return {std::string(ApplicationTitle), "trellisk", kWindowFont};
@@ -19,6 +66,7 @@ void StartUp(vcl::TApplication& application) {
   application.CreateForm(Form1);
   application.CreateForm(Form2);
   application.CreateForm(Form3);
+  ConnectWindows();
 }
 
 void OpenAtStart(const text::FilePath& file) {

@@ -10,6 +10,9 @@ namespace ui {
 
 void StartUp(vcl::TApplication& application);
 
+// Gives the Check window the main window's document to follow, and the main
+// window its Check window; both made, neither knows the other.
+void ConnectWindows();
 // What the form layer's backend is told of the program: its title, the name
 // it runs under, and its windows' font.
 vcl::peer::Program ProgramFacts();

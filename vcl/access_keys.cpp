@@ -69,4 +69,18 @@ std::vector<std::string> AssignAccessKeys(std::span<const MenuLevelItem> items) 
   return captions;
 }
 
+std::string ShortcutText(const peer::Shortcut& shortcut) {
+  switch (shortcut.key) {
+    case peer::Shortcut::Key::None:
+      return {};
+    case peer::Shortcut::Key::CtrlLetter:
+      return std::string("Ctrl+") + shortcut.letter;
+    case peer::Shortcut::Key::F3:
+      return "F3";
+    case peer::Shortcut::Key::Delete:
+      return "Del";
+  }
+  return {};
+}
+
 }  // namespace vcl

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vcl/peer.h"
+
 namespace vcl {
 
 // Captions are code page 1252. "&" marks the character after it; "&&" is a
@@ -33,5 +35,9 @@ char AccessKeyOf(std::string_view caption);
 // Where the first mark of a caption is: the index of the marked character, or
 // std::string_view::npos when the caption has none.
 std::size_t AccessKeyPosition(std::string_view caption);
+
+// How a menu shows a shortcut beside its caption: "Ctrl+O", "F3", "Del";
+// empty for none.
+std::string ShortcutText(const peer::Shortcut& shortcut);
 
 }  // namespace vcl

@@ -1,5 +1,7 @@
 #include "vcl/dialogs.h"
 
+#include <algorithm>
+
 #include "vcl/forms.h"
 
 namespace vcl {
@@ -71,6 +73,18 @@ bool TSaveDialog::Execute() {
 
 bool TOpenDialog::Execute() {
   return Run(&TDesktop::ExecuteOpenDialog, Filters);
+}
+
+std::optional<int> AskLineNumber(const LineRequest& request) {
+  std::optional<int> line;
+  {
+    const TWaitScope waiting(request.owner);
+    line = Desktop().ExecuteLineDialog(request);
+  }
+  if (line) {
+    line = std::clamp(*line, 1, std::max(1, request.lineCount));
+  }
+  return line;
 }
 
 TModalResult ShowMessageBox(const MessageRequest& request) {

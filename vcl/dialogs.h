@@ -18,7 +18,7 @@ namespace vcl {
 
 class TForm;
 
-enum class TMsgDlgType { mtError, mtConfirmation };
+enum class TMsgDlgType { mtError, mtConfirmation, mtInformation };
 enum class TMsgDlgButtons { mbOK, mbYesNoCancel };
 enum class TModalResult { mrOk, mrYes, mrNo, mrCancel };
 
@@ -57,6 +57,14 @@ struct FileDialogRequest {
   std::span<const TFileFilter> filters;
 };
 
+// The question of Go To Line: a line number from 1 to lineCount.
+struct LineRequest {
+  int line = 1;  // offered
+  int lineCount = 1;
+  // The window the dialog belongs to; it is disabled while the dialog is up.
+  TForm* owner = nullptr;
+};
+
 class TDesktop {
  public:
   virtual ~TDesktop() = default;
@@ -75,6 +83,10 @@ class TDesktop {
   // not: a file that is not there, nothing to open it with. What the program
   // that opens it does then is its own affair.
   virtual bool ShellOpen(const std::string& target, TForm* owner) = 0;
+  // A modal "Go To Line" dialog asking for a line number. Returns the
+  // number accepted, or nothing when the person cancels; a number past the
+  // last line may come back, and means the last.
+  virtual std::optional<int> ExecuteLineDialog(const LineRequest& request) = 0;
 
   // What the save dialog's first folder depends on: the current folder by a
   // name the dialog can show (nothing when it has none: deleted, longer than
@@ -140,6 +152,10 @@ class TUnaskedScope {
   TUnaskedScope(const TUnaskedScope&) = delete;
   TUnaskedScope& operator=(const TUnaskedScope&) = delete;
 };
+
+// Asks the desktop's Go To Line dialog for the owner in the request, which
+// waits on it. The answer is within 1 to the request's lineCount.
+std::optional<int> AskLineNumber(const LineRequest& request);
 
 // Shows a box of the desktop's for the owner in the request, which waits on
 // it (TWaitScope).

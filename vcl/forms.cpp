@@ -16,6 +16,10 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, peer::MakeForm()) {
 
 // The controls go first, while the window they sit in still exists.
 TForm::~TForm() {
+  SetOwnerForm(nullptr);
+  while (!ownedForms_.empty()) {
+    ownedForms_.back()->SetOwnerForm(nullptr);
+  }
   DestroyComponents();
   if (Application != nullptr) {
     Application->FormDestroyed(this);
@@ -36,12 +40,52 @@ void TForm::SetPosition(int left, int top) {
 
 void TForm::SetBorderIcons(TBorderIcons icons) {
   borderIcons_ = icons;
-  PeerAs<peer::Form>().SetStyle({icons.biMinimize, stayOnTop_});
+  ApplyStyle();
 }
 
 void TForm::SetStayOnTop(bool stayOnTop) {
   stayOnTop_ = stayOnTop;
-  SetBorderIcons(borderIcons_);
+  ApplyStyle();
+}
+
+void TForm::SetClosesOnEscape(bool closes) {
+  closesOnEscape_ = closes;
+  ApplyStyle();
+}
+
+void TForm::SetSizeable(bool sizeable) {
+  sizeable_ = sizeable;
+  ApplyStyle();
+}
+
+void TForm::ApplyStyle() {
+  PeerAs<peer::Form>().SetStyle({borderIcons_.biMinimize, stayOnTop_, closesOnEscape_, sizeable_});
+}
+
+void TForm::PeerResized(int clientWidth, int clientHeight) {
+  if (clientWidth == clientWidth_ && clientHeight == clientHeight_) {
+    return;
+  }
+  clientWidth_ = clientWidth;
+  clientHeight_ = clientHeight;
+  StoreBounds(Left(), Top(), clientWidth, clientHeight);
+  if (OnResize) {
+    RunHandler([this] { OnResize(this); }, this);
+  }
+}
+
+void TForm::SetOwnerForm(TForm* owner) {
+  if (ownerForm_ == owner) {
+    return;
+  }
+  if (ownerForm_ != nullptr) {
+    std::erase(ownerForm_->ownedForms_, this);
+  }
+  ownerForm_ = owner;
+  if (owner != nullptr) {
+    owner->ownedForms_.push_back(this);
+  }
+  PeerAs<peer::Form>().SetOwner(owner != nullptr ? &owner->PeerAs<peer::Form>() : nullptr);
 }
 
 void TForm::SetMenu(TMainMenu* menu) {
@@ -83,16 +127,18 @@ void TForm::TabChainChanged() {
 }
 
 void TForm::Show() {
-  const bool wasVisible = Visible();
-  ShowOnScreen();
-  if (!wasVisible && OnShow) {
-    OnShow(this);
-  }
+  ShowOnScreen(true);
 }
 
-void TForm::ShowOnScreen() {
+void TForm::ShowInactive() {
+  ShowOnScreen(false);
+}
+
+void TForm::ShowOnScreen(bool activate) {
+  const bool wasVisible = Visible();
   auto& form = PeerAs<peer::Form>();
-  if (!shownBefore_) {
+  const bool first = !shownBefore_;
+  if (first) {
     shownBefore_ = true;
     TabChainChanged();
     const TForm* main = Application != nullptr ? Application->MainForm() : nullptr;
@@ -102,19 +148,24 @@ void TForm::ShowOnScreen() {
       SetPosition(std::max(0, over.left + (over.width - mine.width) / 2),
                   std::max(0, over.top + (over.height - mine.height) / 2));
     }
-    if (placement_ == TPosition::poBesideMainForm && main != nullptr && main != this) {
+    if (placement_ == TPosition::poNearMainForm && main != nullptr && main != this) {
       const peer::FrameRect place =
-          PlaceBeside(main->PeerAs<peer::Form>().SettleFrame(),
-                      form.FrameOf(clientWidth_, clientHeight_), form.WorkArea());
+          PlaceNear(main->PeerAs<peer::Form>().SettleFrame(),
+                    form.FrameOf(clientWidth_, clientHeight_), form.WorkArea());
       SetPosition(place.left, place.top);
     }
-    form.Show();
-    if (activeControl_ != nullptr) {
-      activeControl_->SetFocus();
-    }
-    return;
   }
-  form.Show();
+  if (activate) {
+    form.Show();
+  } else {
+    form.ShowInactive();
+  }
+  if (first && activeControl_ != nullptr) {
+    activeControl_->SetFocus();
+  }
+  if (!wasVisible && OnShow) {
+    OnShow(this);
+  }
 }
 
 bool TForm::CloseQuery() {
@@ -267,18 +318,61 @@ bool TApplication::QueryEndSession(bool mayAsk) {
   return allowed;
 }
 
-peer::FrameRect PlaceBeside(const peer::FrameRect& main, const peer::FrameRect& mine,
-                            const peer::FrameRect& area) {
+namespace {
+
+int Overlap(int start, int length, int otherStart, int otherLength) {
+  return std::max(0,
+                  std::min(start + length, otherStart + otherLength) - std::max(start, otherStart));
+}
+
+}  // namespace
+
+peer::FrameRect PlaceNear(const peer::FrameRect& main, const peer::FrameRect& mine,
+                          const peer::FrameRect& area) {
   const int areaRight = area.left + area.width;
   const int areaBottom = area.top + area.height;
-  int left = main.left + main.width;
-  if (left + mine.width > areaRight && main.left - mine.width >= area.left) {
-    left = main.left - mine.width;
+  const int mainRight = main.left + main.width;
+  const int mainBottom = main.top + main.height;
+  // On the work area, the title bar first: a window larger than the area
+  // keeps its top-left corner on it.
+  const auto onArea = [&](int left, int top) {
+    return peer::FrameRect{std::max(area.left, std::min(left, areaRight - mine.width)),
+                           std::max(area.top, std::min(top, areaBottom - mine.height)), mine.width,
+                           mine.height};
+  };
+  // Below, then right, then left: the first that covers nothing.
+  if (mainBottom + mine.height <= areaBottom) {
+    return onArea(main.left, mainBottom);
   }
-  // The title bar stays reachable: the top-left corner wins over the rest.
-  left = std::max(area.left, std::min(left, areaRight - mine.width));
-  const int top = std::max(area.top, std::min(main.top, areaBottom - mine.height));
-  return {left, top, mine.width, mine.height};
+  if (mainRight + mine.width <= areaRight) {
+    return onArea(mainRight, main.top);
+  }
+  if (main.left - mine.width >= area.left) {
+    return onArea(main.left - mine.width, main.top);
+  }
+  // Else, of the places along the main window and in the area's corners,
+  // the one that covers least of it; the earlier wins a tie.
+  const peer::FrameRect candidates[] = {
+      onArea(main.left, mainBottom),
+      onArea(mainRight, main.top),
+      onArea(main.left - mine.width, main.top),
+      onArea(main.left, main.top - mine.height),
+      onArea(area.left, area.top),
+      onArea(areaRight, area.top),
+      onArea(area.left, areaBottom),
+      onArea(areaRight, areaBottom),
+  };
+  const auto covered = [&](const peer::FrameRect& place) {
+    return long(Overlap(place.left, place.width, main.left, main.width)) *
+           Overlap(place.top, place.height, main.top, main.height);
+  };
+  const peer::FrameRect* best = &candidates[0];
+  for (const peer::FrameRect& place : candidates) {
+    if (covered(place) < covered(*best)) {
+      best = &place;
+    }
+  }
+  return *best;
 }
 
 peer::FrameRect KeptOnArea(const peer::FrameRect& frame, const peer::FrameRect& area) {

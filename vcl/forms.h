@@ -22,9 +22,10 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 using TDropFilesEvent =
     std::function<void(TObject* Sender, const std::vector<text::FilePath>& Files)>;
 
-// poBesideMainForm: right of the main window's frame, tops level, or left of
-// it when the right has no room; never past the edges of the work area.
-enum class TPosition { poDesigned, poMainFormCenter, poBesideMainForm };
+// poNearMainForm: where it covers nothing of the main window, below it
+// when there is room, else right of it, else left of it, else where it
+// covers least; never past the edges of the work area (see PlaceNear).
+enum class TPosition { poDesigned, poMainFormCenter, poNearMainForm };
 
 // A form's size is fixed, so its title bar offers no maximise button.
 struct TBorderIcons {
@@ -50,6 +51,17 @@ class TForm : public TWinControl {
   TBorderIcons BorderIcons() const { return borderIcons_; }
   void SetStayOnTop(bool stayOnTop);
   bool StayOnTop() const { return stayOnTop_; }
+  // Escape closes the window, as its close button does.
+  void SetClosesOnEscape(bool closes);
+  // The person may make the window larger than its client size, never
+  // smaller; OnResize follows each new size (ClientWidth, ClientHeight).
+  void SetSizeable(bool sizeable);
+  TNotifyEvent OnResize;
+  // A tool window of `owner` (nullptr: a window of its own): above it,
+  // without a task bar button, and running no command while its owner
+  // waits on a dialog of ours (see Waiting).
+  void SetOwnerForm(TForm* owner);
+  TForm* OwnerForm() const { return ownerForm_; }
   void SetIconPng(std::span<const unsigned char> png) { PeerAs<peer::Form>().SetIconPng(png); }
 
   void SetMenu(TMainMenu* menu);
@@ -60,6 +72,8 @@ class TForm : public TWinControl {
 
   void Show();
   void Hide() { PeerAs<peer::Form>().Hide(); }
+  // Shows the window without taking the keyboard from the active window.
+  void ShowInactive();
   // Asks OnCloseQuery; when it allows, hides the window, and when this is the
   // main window, ends the program. Returns whether the window closed.
   bool Close();
@@ -81,20 +95,25 @@ class TForm : public TWinControl {
   // when the window is next active; nullptr when none has.
   TWinControl* FocusedControl() const;
 
-  // Whether a dialog or message box of ours that belongs to this window is
-  // open. The window then runs none of its commands and refuses to close:
-  // the code that opened the dialog is still waiting on its answer.
-  bool Waiting() const { return waitingOn_ > 0; }
+  // Whether a dialog or message box of ours that belongs to this window, or
+  // to the window that owns it, is open. The window then runs none of its
+  // commands and refuses to close: the code that opened the dialog is still
+  // waiting on its answer.
+  bool Waiting() const {
+    return waitingOn_ > 0 || (ownerForm_ != nullptr && ownerForm_->Waiting());
+  }
   // Hands the window the chain again after a control came, went or moved
   // in the tab order; before the first showing there is nothing to redo.
   void TabChainChanged();
 
  protected:
   bool PeerCloseRequested() override;
+  void PeerResized(int clientWidth, int clientHeight) override;
   void PeerFilesDropped(const std::vector<text::FilePath>& files) override;
 
  private:
-  void ShowOnScreen();
+  void ShowOnScreen(bool activate);
+  void ApplyStyle();
 
   friend class TWaitScope;
   int waitingOn_ = 0;
@@ -102,7 +121,11 @@ class TForm : public TWinControl {
   TPosition placement_ = TPosition::poDesigned;
   TBorderIcons borderIcons_;
   bool stayOnTop_ = false;
+  bool closesOnEscape_ = false;
+  bool sizeable_ = false;
   bool shownBefore_ = false;
+  TForm* ownerForm_ = nullptr;
+  std::vector<TForm*> ownedForms_;
   TMainMenu* menu_ = nullptr;
   TWinControl* activeControl_ = nullptr;
 };
@@ -164,10 +187,11 @@ class TApplication : public TComponent, private peer::ControlEvents {
 
 extern TApplication* Application;
 
-// Where a window of frame size `mine` goes beside the frame `main`, within
-// `area` (see poBesideMainForm); only left and top are computed.
-peer::FrameRect PlaceBeside(const peer::FrameRect& main, const peer::FrameRect& mine,
-                            const peer::FrameRect& area);
+// Where a window of frame size `mine` goes near the frame `main`, within
+// `area` (see poNearMainForm); only left and top are computed. Below and
+// beside, it lines up with the main window's left edge or top.
+peer::FrameRect PlaceNear(const peer::FrameRect& main, const peer::FrameRect& mine,
+                          const peer::FrameRect& area);
 
 // `frame` moved the least way onto `area`: pulled back from the right and
 // bottom edges first, so a frame larger than the area keeps its title bar

@@ -28,6 +28,10 @@ class TMenuItem : public TComponent, private peer::ControlEvents {
   void Add(TMenuItem* item);
   const std::vector<TMenuItem*>& Items() const { return items_; }
 
+  // The key shown beside the caption, and, unless it is an editing key that
+  // is only shown, the key that chooses the item (peer::Shortcut).
+  void SetShortCut(const peer::Shortcut& shortcut) { peer_->SetShortcut(shortcut); }
+
   // Does what choosing the item does.
   void Click();
   TNotifyEvent OnClick;

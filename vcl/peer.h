@@ -127,6 +127,10 @@ class ControlEvents {
   virtual void PeerItemChosen() {}
   // A timer's interval has run out.
   virtual void PeerTimer() {}
+  // A sizeable form's client area took a new size (in the layer's units,
+  // as SetClientSize takes them), by the person or the system; not for a
+  // minimised window, nor for a size set from code.
+  virtual void PeerResized(int /*clientWidth*/, int /*clientHeight*/) {}
 
  protected:
   ~ControlEvents() = default;
@@ -179,10 +183,90 @@ class Captioned : public Control {
   virtual std::string Caption() const = 0;
 };
 
+// ---- Editing: the Edit menu's commands, Find and Replace, Go To Line ----
+
+// What the Edit menu does to an input or the memo. Each does what the
+// control's own key for it does, so the menu and the key are one path; what
+// Undo takes back is the system's control's own affair (see Memo::Append).
+class TextEditing {
+ public:
+  virtual void Undo() = 0;
+  virtual void CutToClipboard() = 0;
+  virtual void CopyToClipboard() = 0;
+  // Goes in as a paste by the keyboard does (see the rules above).
+  virtual void PasteFromClipboard() = 0;
+  // As Del: the chosen text, or with nothing chosen the character after the
+  // caret (a line break whole).
+  virtual void DeleteForward() = 0;
+  virtual void SelectAll() = 0;
+
+ protected:
+  ~TextEditing() = default;
+};
+
+// A stretch of a memo's text in bytes of the text ReadText gives (a line
+// break is two), whatever the backend holds inside.
+struct TextRange {
+  std::size_t start = 0;
+  std::size_t length = 0;
+};
+
+// A key shown beside a menu item's caption ("Ctrl+O", "F3", "Del").
+struct Shortcut {
+  enum class Key { None, CtrlLetter, F3, Delete };
+  Key key = Key::None;
+  char letter = 0;  // 'A' to 'Z', with CtrlLetter
+  // An editing key (Ctrl+Z, X, C, V, A, Del) is shown only: in an input or
+  // the memo it does the control's own editing, and on any other control it
+  // does what that control does with it, so Del on a check box never
+  // deletes in the document behind it. Every other key chooses the item
+  // from anywhere in the item's window while the window has the keyboard
+  // and waits on no dialog.
+  bool shownOnly = false;
+};
+
+// What the Find and Replace dialogs ask for. Text is code page text, as an
+// input holds it.
+struct FindQuery {
+  std::string find;
+  std::string replace;
+  bool matchCase = false;
+  bool wholeWord = false;
+  bool down = true;
+};
+
+enum class FindAction { FindNext, Replace, ReplaceAll };
+
+class FindEvents {
+ public:
+  // A button of the dialog was pressed (Enter presses Find Next), with what
+  // the dialog holds then.
+  virtual void PeerFind(FindAction action, const FindQuery& query) = 0;
+
+ protected:
+  ~FindEvents() = default;
+};
+
+class Form;
+
+// The platform's modeless Find or Replace dialog: it stays up beside its
+// owner, which goes on taking the keyboard and commands, until the person
+// closes it (its Cancel or close button, or Escape), and the owner is active
+// again after. One peer is one kind of dialog; which is fixed when it is
+// made. Showing it while it is up brings it forward with the query's text.
+class FindDialog {
+ public:
+  virtual ~FindDialog() = default;
+  virtual void SetEvents(FindEvents& events) = 0;
+  virtual void Show(Form& owner, const FindQuery& query) = 0;
+  virtual void Close() = 0;
+  virtual bool Showing() const = 0;
+};
+
 // A single-line input. It never holds a line break or a control character,
 // whether typed, pasted or set: text set is cut at its first line break and
 // loses its control characters, as pasted text does.
-class Edit : public Control {
+class Edit : public Control, public TextEditing {
  public:
   virtual std::string Text() const = 0;
   virtual void SetText(std::string_view text) = 0;
@@ -192,11 +276,17 @@ class Edit : public Control {
 // CR LF: Enter (with or without Shift) inserts one, and every pasted or set
 // line break (CR, LF, CR LF, U+0085, U+2028, U+2029) becomes one. A NUL
 // pasted or set is dropped. Tab moves the focus on.
-class Memo : public Control {
+class Memo : public Control, public TextEditing {
  public:
   // The whole text in order, in pieces of bounded size, so a large document
   // can be written out without a second whole copy.
   virtual void ReadText(const std::function<void(std::string_view)>& sink) const = 0;
+  // How many bytes ReadText gives, known without reading the text: a
+  // check that needs only the size costs nothing at any size.
+  virtual std::size_t Length() const = 0;
+  // The first `count` bytes ReadText gives (all of them when fewer), into
+  // `into`, whose storage is reused; costs what those bytes cost.
+  virtual void ReadHead(std::size_t count, std::string& into) const = 0;
   // A text of at least kSetTextInPieces bytes may be taken in a piece at a
   // time, the event loop running between pieces so the window goes on
   // painting and its timers run; the person's input waits until the text is
@@ -217,11 +307,24 @@ class Memo : public Control {
   virtual bool Empty() const = 0;
   virtual bool EndsWithLineBreak() const = 0;
   // Puts the caret at the start of a line (0 is the first; past the last
-  // line means the last), selects nothing and scrolls the line into view.
-  // The text does not change, so no change is reported.
+  // line means the last), selects nothing and scrolls the line into view
+  // with kLinesAround lines before and after it, where the text has them
+  // and the area is tall enough. The text does not change, so no change is
+  // reported.
+  static constexpr int kLinesAround = 3;
   virtual void SetCaretLine(int line) = 0;
   // The line the caret is on, 0 the first.
   virtual int CaretLine() const = 0;
+
+  // The chosen text, or the caret alone as an empty range.
+  virtual TextRange Selection() const = 0;
+  // Chooses a stretch (clamped to the text; a range that would split a line
+  // break takes it whole) and scrolls it into view. No change is reported.
+  virtual void Select(TextRange range) = 0;
+  // Puts the bytes in place of the chosen text, converted as pasted text
+  // is, as one step the person's Undo takes back whole, and chooses nothing
+  // after them.
+  virtual void ReplaceSelection(std::string_view text) = 0;
 };
 
 // A list of single lines of text with at most one selected, and scroll bars
@@ -294,6 +397,8 @@ class MenuItem {
   virtual void SetSeparator(bool separator) = 0;
   virtual void SetVisible(bool visible) = 0;
   virtual void Add(MenuItem& child) = 0;
+  // Shown right of the caption; see Shortcut for when the key chooses it.
+  virtual void SetShortcut(const Shortcut& shortcut) = 0;
 };
 
 class MenuBar {
@@ -302,16 +407,22 @@ class MenuBar {
   virtual void Add(MenuItem& item) = 0;
 };
 
-// Every form has a fixed size, a title bar with a close button and a system
-// menu; these are what may differ.
+// Every form has a title bar with a close button and a system menu, and a
+// fixed size unless it is sizeable; these are what may differ.
 struct FormStyle {
   bool minimizeButton = true;
   bool stayOnTop = false;
+  // Escape asks to close the window, as its close button does
+  // (PeerCloseRequested), whichever of its controls has the keyboard.
+  bool closesOnEscape = false;
+  // The person may make the window larger by its border (and maximise it),
+  // never smaller than the client size last set; PeerResized tells.
+  bool sizeable = false;
 };
 
 // A top-level window: title bar, a menu bar when it has one, and a client
-// area of fixed size that the person cannot resize. Visible() is whether the
-// window is shown, minimised or not; Focused() whether it is the active window.
+// area of fixed size that the person cannot resize unless the style says so. Visible() is whether
+// the window is shown, minimised or not; Focused() whether it is the active window.
 class Form : public Captioned {
  public:
   // The client area, below the menu bar.
@@ -339,9 +450,17 @@ class Form : public Captioned {
   // Whether files dragged from the desktop may be dropped on the window;
   // none may until this is set.
   virtual void SetAcceptFiles(bool accept) = 0;
+  // An owned window (owner not nullptr) is a tool window of its owner: it
+  // stays above it, has no task bar button of its own and is minimised with
+  // it. nullptr makes it a window of its own again; a backend lets go of
+  // the owner before the owner goes.
+  virtual void SetOwner(Form* owner) = 0;
   // Shows the window; one that is minimised or behind others is restored,
   // raised and activated.
   virtual void Show() = 0;
+  // Shows the window above the others of the program without activating
+  // it: the active window keeps the keyboard.
+  virtual void ShowInactive() = 0;
   virtual void Hide() = 0;
 };
 
@@ -388,5 +507,7 @@ std::unique_ptr<ListBox> MakeListBox();
 std::unique_ptr<Timer> MakeTimer();
 // The real save dialog, message boxes and shell.
 std::unique_ptr<TDesktop> MakeDesktop();
+// The Find dialog, or with replace the Replace dialog.
+std::unique_ptr<FindDialog> MakeFindDialog(bool replace);
 
 }  // namespace vcl::peer

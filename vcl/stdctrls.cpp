@@ -26,9 +26,9 @@ void TLabel::PeerClicked() {
   RunCommand(*this, [this] { Fire(OnClick, this); });
 }
 
-TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, peer::MakeEdit()) {}
+TEdit::TEdit(TComponent* AOwner) : TCustomEdit(AOwner, peer::MakeEdit()) {}
 
-TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner, peer::MakeMemo()) {}
+TMemo::TMemo(TComponent* AOwner) : TCustomEdit(AOwner, peer::MakeMemo()) {}
 
 std::string TMemo::Text() const {
   std::string text;
@@ -76,8 +76,9 @@ void TButton::PeerClicked() {
 
 TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner, peer::MakeListBox()) {}
 
+// Choosing an item is a command: none while a dialog of ours is up.
 void TListBox::PeerItemChosen() {
-  RunHandler([this] { Fire(OnItemChosen, this); });
+  RunCommand(*this, [this] { Fire(OnItemChosen, this); });
 }
 
 }  // namespace vcl

@@ -30,19 +30,39 @@ class TLabel : public TControl {
   TWinControl* focusControl_ = nullptr;
 };
 
+// What an input and the memo share: the Edit menu's commands, each doing
+// what the control's own key for it does.
+class TCustomEdit : public TWinControl {
+ public:
+  void Undo() { Editing().Undo(); }
+  void CutToClipboard() { Editing().CutToClipboard(); }
+  void CopyToClipboard() { Editing().CopyToClipboard(); }
+  void PasteFromClipboard() { Editing().PasteFromClipboard(); }
+  // The chosen text, or the character after the caret, as Del.
+  void DeleteForward() { Editing().DeleteForward(); }
+  void SelectAll() { Editing().SelectAll(); }
+
+ protected:
+  using TWinControl::TWinControl;
+  virtual peer::TextEditing& Editing() const = 0;
+};
+
 // A single-line input. It takes any text of any length; line breaks and
 // characters outside the code page never get in.
-class TEdit : public TWinControl {
+class TEdit : public TCustomEdit {
  public:
   explicit TEdit(TComponent* AOwner);
   std::string Text() const { return PeerAs<peer::Edit>().Text(); }
   void SetText(std::string_view text) { PeerAs<peer::Edit>().SetText(text); }
+
+ protected:
+  peer::TextEditing& Editing() const override { return PeerAs<peer::Edit>(); }
 };
 
 // A multi-line text area holding CR LF text. It reports every change of its
 // text, by the person or by code, through OnChange; Modified is a plain flag
 // that only code sets.
-class TMemo : public TWinControl {
+class TMemo : public TCustomEdit {
  public:
   explicit TMemo(TComponent* AOwner);
 
@@ -50,6 +70,10 @@ class TMemo : public TWinControl {
   // The text in pieces, for writing a large document without one big copy.
   void ReadText(const std::function<void(std::string_view)>& sink) const {
     PeerAs<peer::Memo>().ReadText(sink);
+  }
+  std::size_t Length() const { return PeerAs<peer::Memo>().Length(); }
+  void ReadHead(std::size_t count, std::string& into) const {
+    PeerAs<peer::Memo>().ReadHead(count, into);
   }
   // A large text may keep the window painting while it goes in; the window
   // runs no command meanwhile, as while a dialog of ours is up.
@@ -64,6 +88,13 @@ class TMemo : public TWinControl {
   void SetCaretLine(int line) { PeerAs<peer::Memo>().SetCaretLine(line); }
   int CaretLine() const { return PeerAs<peer::Memo>().CaretLine(); }
 
+  // The chosen text in bytes of Text(); an empty range is the caret.
+  peer::TextRange Selection() const { return PeerAs<peer::Memo>().Selection(); }
+  // Chooses the stretch and scrolls it into view; OnChange does not run.
+  void Select(peer::TextRange range) { PeerAs<peer::Memo>().Select(range); }
+  // Replaces the chosen text as one step that Undo takes back whole.
+  void ReplaceSelection(std::string_view text) { PeerAs<peer::Memo>().ReplaceSelection(text); }
+
   bool Modified() const { return modified_; }
   void SetModified(bool modified) { modified_ = modified; }
 
@@ -71,6 +102,7 @@ class TMemo : public TWinControl {
 
  protected:
   void PeerChanged() override;
+  peer::TextEditing& Editing() const override { return PeerAs<peer::Memo>(); }
 
  private:
   bool modified_ = false;

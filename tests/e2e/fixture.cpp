@@ -132,4 +132,37 @@ TrelliskTest::Ending TrelliskTest::WaitForEndWatchingForQuestions() {
   return ending;
 }
 
+std::string TrelliskTest::ReplaceAndFindByKeyboard() {
+  const WindowId main = App().MainWindow();
+  // Each dialog is waited for before the next key, and the main window
+  // after it: a key sent meanwhile would land in the other window.
+  const auto open = [&](const std::string& keys, const std::string& title) {
+    Screen().Key(keys);
+    return Screen().WaitForWindow("^" + title + "$", main);
+  };
+  const auto leave = [&](WindowId dialog, const std::string& what) {
+    Screen().Key("Escape");
+    Screen().WaitUntilGone(dialog, what + " after Escape");
+    Screen().WaitUntilActive(main, "the main window after " + what);
+  };
+  App().TypeAtEndOfDocument("map one map two");
+  const WindowId replace = open("ctrl+h", "Replace");
+  Screen().Type("map");
+  Screen().Key("Tab");
+  Screen().Type("level");
+  Screen().Key("alt+a");
+  leave(replace, "the Replace dialog");
+
+  const WindowId find = open("ctrl+f", "Find");
+  Screen().Type("two");
+  Screen().Key("Return");
+  leave(find, "the Find dialog");
+  // The found "two" is chosen: typing replaces it.
+  Screen().Type("2");
+  leave(open("ctrl+g", "Go To Line"), "Go To Line");
+  Screen().Key("ctrl+Home");
+  Screen().Type("// ");
+  return "// level one level 2";
+}
+
 }  // namespace e2e

@@ -70,6 +70,11 @@ class TrelliskTest : public ::testing::Test {
   std::vector<std::string> TextIn(const Rect& area, const std::string& line);
   void ExpectStillOpen(const std::string& after);
   void ExpectExitWithoutQuestion(const std::string& after);
+  // Types a line, replaces in it with the Replace dialog and finds in it
+  // with the Find dialog, by keyboard alone, and opens and leaves Go To Line:
+  // every key after each dialog must reach the main window. Returns what
+  // Save must write.
+  std::string ReplaceAndFindByKeyboard();
 
  private:
   void Restart(const Launch& launch, bool readOnlyWork);

@@ -32,11 +32,11 @@ QString OpenMenuTitle() {
 
 TEST_F(WindowTest, AltWithARussianLetterOpensTheMenuOfItsKeysUsLetter) {
   Form1->Show();
-  // The Russian letters on the keys of F and H.
+  // The Russian letters on the keys of F, E and H.
   const struct {
     char16_t letter;
     const char* menu;
-  } cases[] = {{u'\u0430', "&File"}, {u'\u0440', "&Help"}};
+  } cases[] = {{u'\u0430', "&File"}, {u'\u0443', "&Edit"}, {u'\u0440', "&Help"}};
   for (const auto& c : cases) {
     testing_support::PressTextKey(*Form1->Edit1, std::u16string(1, c.letter), {.alt = true});
     EXPECT_EQ(OpenMenuTitle().toStdString(), c.menu);
@@ -54,6 +54,17 @@ TEST_F(WindowTest, ALetterInAnOpenMenuOnARussianLayoutChoosesItsItem) {
   PressRussianLetterIn(popup, u'\u0447');  // on the key of X: Exit
   EXPECT_FALSE(Form1->Visible());
   EXPECT_TRUE(desktop.messages.empty());
+}
+
+// The Edit menu's items are chosen by their letters on that layout too.
+TEST_F(WindowTest, ALetterInTheEditMenuOnARussianLayoutChoosesItsItem) {
+  Form1->Show();
+  desktop.lineAnswers = {1};
+  testing_support::PressTextKey(*Form1->Memo1, u"\u0443", {.alt = true});
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  PressRussianLetterIn(popup, u'\u043f');  // on the key of G: Go To Line...
+  EXPECT_EQ(desktop.lineRequests.size(), 1u);
 }
 
 }  // namespace

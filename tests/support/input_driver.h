@@ -15,7 +15,20 @@
 
 namespace testing_support {
 
-enum class Key { Return, KeypadEnter, Tab, Space, Left, Right, Home, End, Escape, Backspace };
+enum class Key {
+  Return,
+  KeypadEnter,
+  Tab,
+  Space,
+  Left,
+  Right,
+  Home,
+  End,
+  Escape,
+  Backspace,
+  Delete,
+  F3
+};
 
 struct Modifiers {
   bool shift = false;
@@ -51,6 +64,9 @@ std::u16string ClipboardText();
 std::u16string Shown(const vcl::TControl& control);
 // The close button of the window's title bar.
 void RequestClose(const vcl::TForm& form);
+// The window's border dragged until its client area is this large (in the
+// layer's units), as the window manager resizes it.
+void DragBorderTo(const vcl::TForm& form, int clientWidth, int clientHeight);
 // Files dragged from the desktop and dropped in the middle of the control.
 // No desktop is there to drag from, so this delivers what the desktop's
 // drag and drop delivers at the end of a drag, to the window the desktop

@@ -1,9 +1,16 @@
 // The Check window, driven through the real windows: opened from the main
 // window's menu, it lists what the game makes of the document, follows the
-// document as it is edited, and a chosen problem takes the caret to its line.
+// document as it is edited, and a chosen line takes the caret there. It
+// stands where it covers nothing of the main window, belongs to it, and
+// takes no command while the main window waits on a box. Built alone, it
+// reads any document it is given.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +24,8 @@ using namespace vcl;
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // The second entry lost its "{": the game stops reading at line 4.
 const std::string kBraceLost =
     "{\r\n"
@@ -29,6 +38,7 @@ constexpr int kBraceLostLine = 4;
 const std::string kOneEntry =
     "{\r\n"
     "map           \"mp/one\"\r\n"
+    "longname      \"One\"\r\n"
     "}\r\n";
 
 std::vector<std::string> Items(const TListBox& list) {
@@ -39,14 +49,9 @@ std::vector<std::string> Items(const TListBox& list) {
   return items;
 }
 
-// What the window must list for a document: the summary, then each problem.
-std::vector<std::string> Expected(const std::string& document) {
-  const arena::GameReading reading = arena::ReadAsGame(document);
-  std::vector<std::string> items{arena::ReadingSummary(reading)};
-  for (const arena::ReadingProblem& problem : reading.problems) {
-    items.push_back("Line " + std::to_string(problem.line) + ": " + problem.message);
-  }
-  return items;
+bool StartsWith(const std::vector<std::string>& items, std::size_t index,
+                const std::string& start) {
+  return index < items.size() && items[index].starts_with(start);
 }
 
 class CheckWindowTest : public WindowTest {
@@ -56,19 +61,22 @@ class CheckWindowTest : public WindowTest {
     Form1->Show();
   }
 
-  // Events until the list shows what the document holds, or a deadline.
-  bool ListFollows(const std::string& document) {
-    return testing_support::ProcessEventsUntil(
-        [&] { return Items(*Form3->ListBox1) == Expected(document); });
+  // Events until the list passes `test`, or a deadline.
+  template <typename Test>
+  bool ListBecomes(Test test) {
+    return testing_support::ProcessEventsUntil([&] { return test(Items(*Form3->ListBox1)); });
   }
 };
 
-TEST_F(CheckWindowTest, IsBuiltHiddenWithItsControls) {
+TEST_F(CheckWindowTest, IsBuiltHiddenWithItsControlsAsAToolWindowOfTheMainWindow) {
   EXPECT_FALSE(Form3->Visible());
   EXPECT_EQ(Form3->Caption(), "Check");
   EXPECT_EQ(Form3->ClientWidth(), 440);
   EXPECT_EQ(Form3->ClientHeight(), 240);
   EXPECT_FALSE(Form3->BorderIcons().biMinimize);
+  EXPECT_EQ(Form3->OwnerForm(), Form1);
+  // Above its own main window, not above every program's.
+  EXPECT_FALSE(Form3->StayOnTop());
   EXPECT_EQ(Form3->Font().name, "MS Sans Serif");
   EXPECT_EQ(Form3->Font().height, -11);
   EXPECT_EQ(Form3->ListBox1->Parent(), Form3);
@@ -78,16 +86,19 @@ TEST_F(CheckWindowTest, IsBuiltHiddenWithItsControls) {
   EXPECT_EQ(Form3->ListBox1->Count(), 0);
 }
 
-TEST_F(CheckWindowTest, TheMenuItemShowsTheSummaryAndEveryProblemAtOnce) {
+TEST_F(CheckWindowTest, TheMenuItemShowsTheSummaryEveryProblemAndEveryMapAtOnce) {
   Form1->Memo1->SetText(kBraceLost);
   EXPECT_FALSE(Form3->Timer1->Running());  // hidden: nothing to follow
 
   Form1->CheckDocument1->Click();
   ASSERT_TRUE(Form3->Visible());
   const std::vector<std::string> items = Items(*Form3->ListBox1);
-  EXPECT_EQ(items, Expected(kBraceLost));
-  ASSERT_GE(items.size(), 2u);
-  EXPECT_EQ(items[1].rfind("Line " + std::to_string(kBraceLostLine) + ": ", 0), 0u) << items[1];
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0], "The game lists 1 map from this document (57 of 8 191 bytes)");
+  EXPECT_TRUE(StartsWith(items, 1, "Line 4: error: ")) << items[1];
+  EXPECT_GT(items[1].size(), std::string("Line 4: error: ").size());
+  EXPECT_EQ(items[2], "Line 1: map \"mp/one\"");
+  EXPECT_EQ(Form3->ItemLines(), (std::vector<int>{0, kBraceLostLine, 1}));
 
   // The main window keeps working while it is shown.
   Form1->Button1->Click();
@@ -98,20 +109,26 @@ TEST_F(CheckWindowTest, TheMenuItemShowsTheSummaryAndEveryProblemAtOnce) {
 TEST_F(CheckWindowTest, FollowsTheDocumentAfterAPauseInTyping) {
   Form1->Memo1->SetText(kOneEntry);
   Form1->CheckDocument1->Click();
-  ASSERT_EQ(Items(*Form3->ListBox1), Expected(kOneEntry));
+  ASSERT_EQ(Items(*Form3->ListBox1),
+            (std::vector<std::string>{"The game lists 1 map from this document (51 of 8 191 bytes)",
+                                      "Line 1: map \"mp/one\", longname \"One\""}));
 
   // A stray word at the end: the list changes once typing has paused.
   testing_support::PressKey(*Form1->Memo1, testing_support::Key::End, {.control = true});
   testing_support::Type(*Form1->Memo1, u"oops");
   EXPECT_TRUE(Form3->Timer1->Running());
-  const std::string edited = kOneEntry + "oops";
-  ASSERT_EQ(Form1->Memo1->Text(), edited);
-  EXPECT_TRUE(ListFollows(edited));
-  EXPECT_GE(Form3->ListBox1->Count(), 2);
+  ASSERT_EQ(Form1->Memo1->Text(), kOneEntry + "oops");
+  EXPECT_TRUE(ListBecomes([](const std::vector<std::string>& items) {
+    return StartsWith(items, 0, "The game lists 1 map from this document (55 of") &&
+           StartsWith(items, 1, "Line 5: ");
+  }));
 
   // Code changes count as well: New empties the document.
   Form1->New1->Click();
-  EXPECT_TRUE(ListFollows(""));
+  EXPECT_TRUE(ListBecomes([](const std::vector<std::string>& items) {
+    return items ==
+           std::vector<std::string>{"The game lists no maps from this document (0 of 8 191 bytes)"};
+  }));
 }
 
 TEST_F(CheckWindowTest, HiddenItFollowsNothingAndShowingAgainChecksAtOnce) {
@@ -122,14 +139,33 @@ TEST_F(CheckWindowTest, HiddenItFollowsNothingAndShowingAgainChecksAtOnce) {
   EXPECT_FALSE(Form3->Timer1->Running());
 
   Form1->CheckDocument1->Click();
-  EXPECT_EQ(Items(*Form3->ListBox1), Expected(kBraceLost));
+  EXPECT_EQ(Form3->ListBox1->Count(), 3);
   // Its title bar's close button hides it too, and the program goes on.
   testing_support::RequestClose(*Form3);
   EXPECT_FALSE(Form3->Visible());
   EXPECT_TRUE(Form1->Visible());
 }
 
-TEST_F(CheckWindowTest, ChoosingAProblemPutsTheCaretOnItsLine) {
+TEST_F(CheckWindowTest, MadeLargerTheListTakesTheRoomAndCloseKeepsToTheCorner) {
+  Form1->CheckDocument1->Click();
+  testing_support::DragBorderTo(*Form3, 700, 320);
+  EXPECT_EQ(Form3->ClientWidth(), 700);
+  EXPECT_EQ(Form3->ClientHeight(), 320);
+  EXPECT_EQ(Form3->ListBox1->Width(), 700 - 16);
+  EXPECT_EQ(Form3->ListBox1->Height(), 320 - 47);
+  EXPECT_EQ(Form3->Button1->Left(), 700 - 88);
+  EXPECT_EQ(Form3->Button1->Top(), 320 - 32);
+}
+
+TEST_F(CheckWindowTest, EscapeClosesIt) {
+  Form1->CheckDocument1->Click();
+  ASSERT_TRUE(Form3->Visible());
+  testing_support::PressKey(*Form3->ListBox1, testing_support::Key::Escape);
+  EXPECT_FALSE(Form3->Visible());
+  EXPECT_TRUE(Form1->Visible());
+}
+
+TEST_F(CheckWindowTest, ChoosingAProblemOrAMapPutsTheCaretOnItsLine) {
   // Lines enough that the problem's line is out of sight at first.
   std::string document;
   for (int i = 0; i < 60; ++i) {
@@ -141,16 +177,11 @@ TEST_F(CheckWindowTest, ChoosingAProblemPutsTheCaretOnItsLine) {
   Form1->Memo1->SetCaretLine(0);
   Form1->CheckDocument1->Click();
   const std::vector<std::string> items = Items(*Form3->ListBox1);
-  int index = -1;
-  for (int i = 1; i < int(items.size()); ++i) {
-    if (items[std::size_t(i)].starts_with("Line " + std::to_string(lostLine) + ": ")) {
-      index = i;
-    }
-  }
-  ASSERT_GT(index, 0) << "no problem listed at line " << lostLine;
+  const std::string problem = "Line " + std::to_string(lostLine) + ": ";
+  ASSERT_TRUE(StartsWith(items, 1, problem)) << items[1];
 
   // By keyboard: select, then Enter.
-  Form3->ListBox1->SetItemIndex(index);
+  Form3->ListBox1->SetItemIndex(1);
   testing_support::PressKey(*Form3->ListBox1, testing_support::Key::Return);
   EXPECT_EQ(Form1->Memo1->CaretLine(), lostLine - 1);
   EXPECT_TRUE(Form1->Memo1->Focused());
@@ -161,9 +192,15 @@ TEST_F(CheckWindowTest, ChoosingAProblemPutsTheCaretOnItsLine) {
   testing_support::PressKey(*Form3->ListBox1, testing_support::Key::Return);
   EXPECT_EQ(Form1->Memo1->CaretLine(), 0);
 
+  // A map: the 31st entry's "{" is on line 91.
+  ASSERT_TRUE(StartsWith(items, 2 + 30, "Line 91: map \"mp/m30\"")) << items[2 + 30];
+  Form3->ListBox1->SetItemIndex(2 + 30);
+  testing_support::PressKey(*Form3->ListBox1, testing_support::Key::Return);
+  EXPECT_EQ(Form1->Memo1->CaretLine(), 90);
+
   // By mouse: a double click on the problem, which sits right below the summary.
-  ASSERT_EQ(index, 1);
   Form3->ListBox1->SetItemIndex(-1);
+  Form3->ListBox1->SetItemIndex(0);
   // Items are 13 to 17 pixels high, depending on the system: this is inside
   // the second on each.
   const int itemHeight = 14;
@@ -175,19 +212,235 @@ TEST_F(CheckWindowTest, ChoosingAProblemPutsTheCaretOnItsLine) {
   EXPECT_EQ(Form1->Memo1->Text(), document);
 }
 
-TEST_F(CheckWindowTest, AppearsBesideTheMainWindowAndOnTheScreen) {
+TEST_F(CheckWindowTest, WhileTheMainWindowWaitsOnABoxItRunsNoCommand) {
+  Form1->Memo1->SetText(kBraceLost);
+  Form1->Memo1->SetCaretLine(0);
   Form1->CheckDocument1->Click();
-  const peer::FrameRect main = Form1->PeerAs<peer::Form>().SettleFrame();
+  Form3->ListBox1->SetItemIndex(1);
+  const fs::path dropped = Path("dropped.arena");
+  std::ofstream(dropped, std::ios::binary) << kOneEntry;
+
+  // "Save Changes?" before Open, answered Cancel once tried.
+  desktop.messageAnswers.push_back(TModalResult::mrCancel);
+  bool tried = false;
+  desktop.whileUp = [&] {
+    tried = true;
+    EXPECT_TRUE(Form3->Waiting());
+    testing_support::PressKey(*Form3->ListBox1, testing_support::Key::Return);
+    testing_support::DoubleClickAt(*Form3->ListBox1, 20, 14 + 7 + 2);
+    EXPECT_TRUE(testing_support::DropFiles(*Form3->ListBox1, {dropped}));
+    testing_support::PressKey(*Form3->ListBox1, testing_support::Key::Escape);
+  };
+  RunHandler([] { Form1->Open1->Click(); });
+  ASSERT_TRUE(tried);
+  EXPECT_EQ(desktop.messages.size(), 1u);  // no second question from the drop
+  EXPECT_EQ(Form1->Memo1->CaretLine(), 0);
+  EXPECT_EQ(Form1->Memo1->Text(), kBraceLost);
+  EXPECT_TRUE(Form3->Visible());
+
+  // Once the box is gone, the same Enter goes to the line.
+  desktop.whileUp = nullptr;
+  EXPECT_FALSE(Form3->Waiting());
+  testing_support::PressKey(*Form3->ListBox1, testing_support::Key::Return);
+  EXPECT_EQ(Form1->Memo1->CaretLine(), kBraceLostLine - 1);
+}
+
+TEST_F(CheckWindowTest, AFileDroppedOnItOpensAsOnTheMainWindow) {
+  const fs::path dropped = Path("dropped.arena");
+  std::ofstream(dropped, std::ios::binary) << kOneEntry;
+  Form1->CheckDocument1->Click();
+  ASSERT_TRUE(testing_support::DropFiles(*Form3->ListBox1, {dropped}));
+  EXPECT_EQ(Form1->Memo1->Text(), kOneEntry);
+  EXPECT_FALSE(Form1->Document().Modified());
+  EXPECT_TRUE(ListBecomes([](const std::vector<std::string>& items) {
+    return StartsWith(items, 1, "Line 1: map \"mp/one\"");
+  }));
+}
+
+TEST_F(CheckWindowTest, ASaveTheGameWillNotReadWholeOpensItWithoutTakingTheKeyboard) {
+  struct Case {
+    const char* name;
+    std::string document;
+    bool opens;
+  };
+  std::string tooLarge;
+  while (tooLarge.size() <= arena::kLargestFile) {
+    tooLarge += kOneEntry;
+  }
+  for (const Case& c :
+       {Case{"read whole", kOneEntry, false}, Case{"entries lost", kBraceLost, true},
+        Case{"over the limit", tooLarge, true}}) {
+    SCOPED_TRACE(c.name);
+    Form3->Hide();
+    Form1->Memo1->SetText(c.document);
+    Form1->Memo1->SetFocus();
+    Form1->Show();
+    desktop.saveAnswers.push_back(Path("saved"));
+    Form1->Save1->Click();
+    ASSERT_EQ(ReadFile(Path("saved.arena")), c.document);
+    EXPECT_EQ(Form3->Visible(), c.opens);
+    // The person goes on typing where they were.
+    EXPECT_TRUE(Form1->Memo1->Focused());
+    EXPECT_FALSE(Form3->ListBox1->Focused() && Form3->Focused());
+  }
+}
+
+TEST_F(CheckWindowTest, ForAFileInADataFolderItShowsWhatTheInstallMeansReadOnOpenAndSave) {
+  // base/scripts/mine.arena lists a map whose level is nowhere in base.
+  const std::string base = Path("base");
+  fs::create_directories(base + "/scripts");
+  fs::create_directories(base + "/levelshots");
+  const std::string mine = base + "/scripts/mine.arena";
+  std::ofstream(mine, std::ios::binary) << kOneEntry;
+  std::ofstream(base + "/levelshots/mp/one.jpg");
+  Form1->OpenFile(text::FilePath(fs::path(mine).native()));
+  Form1->CheckDocument1->Click();
+  const auto missingLevel = [](const std::vector<std::string>& items) {
+    return std::any_of(items.begin(), items.end(), [](const std::string& item) {
+      return item.starts_with("Line 1: install error: ") &&
+             item.find("maps/mp/one.bsp") != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(missingLevel(Items(*Form3->ListBox1)));
+
+  // The level arrives; typing does not read the install again, Save does.
+  fs::create_directories(base + "/maps/mp");
+  std::ofstream(base + "/maps/mp/one.bsp");
+  testing_support::PressKey(*Form1->Memo1, testing_support::Key::End, {.control = true});
+  testing_support::Type(*Form1->Memo1, u"//");
+  EXPECT_TRUE(ListBecomes([](const std::vector<std::string>& items) {
+    return StartsWith(items, 0, "The game lists 1 map from this document (53 of");
+  }));
+  EXPECT_TRUE(missingLevel(Items(*Form3->ListBox1)));
+  desktop.saveAnswers.push_back(base + "/scripts/mine");
+  Form1->Save1->Click();
+  EXPECT_FALSE(missingLevel(Items(*Form3->ListBox1)));
+}
+
+// Each case puts the main window where the screen leaves the Check window
+// room on one side only, and the window must open there, covering nothing
+// of the main window. The test screens of both backends are 1280x1024.
+struct Placement {
+  const char* name;
+  enum Side { kBelow, kRight, kLeft } side;
+};
+
+class CheckWindowPlacement : public CheckWindowTest,
+                             public ::testing::WithParamInterface<Placement> {};
+
+TEST_P(CheckWindowPlacement, OpensWhereItCoversNothingOfTheMainWindow) {
+  auto& mainPeer = Form1->PeerAs<peer::Form>();
+  const peer::FrameRect area = mainPeer.WorkArea();
+  const peer::FrameRect designed = mainPeer.SettleFrame();
+  const peer::FrameRect size = Form3->PeerAs<peer::Form>().FrameOf(440, 240);
+  // The screen is large enough for each case; a smaller one fails here
+  // rather than passing a test that checked nothing.
+  ASSERT_GE(area.height, designed.height + size.height);
+  ASSERT_GE(area.width, designed.width + size.width);
+  const int low = area.top + area.height - designed.height;
+  switch (GetParam().side) {
+    case Placement::kBelow:
+      break;  // where the program opens it
+    case Placement::kRight:
+      Form1->SetPosition(area.left, low);
+      break;
+    case Placement::kLeft:
+      Form1->SetPosition(area.left + area.width - designed.width, low);
+      break;
+  }
+  testing_support::ProcessEventsFor(std::chrono::milliseconds(100));
+  const peer::FrameRect main = mainPeer.SettleFrame();
+  Form1->CheckDocument1->Click();
   const peer::FrameRect mine = Form3->PeerAs<peer::Form>().SettleFrame();
-  const peer::FrameRect area = Form3->PeerAs<peer::Form>().WorkArea();
+
+  // Whole on the work area; a frame may differ by a pixel or two from the
+  // estimate made before the window manager drew it.
+  const int slack = 2;
   EXPECT_GE(mine.left, area.left);
   EXPECT_GE(mine.top, area.top);
-  EXPECT_LE(mine.left + mine.width, area.left + area.width);
-  // Beside, not over, when the screen has room on either side.
-  if (main.left - mine.width >= area.left || main.left + main.width + mine.width <= area.width) {
-    EXPECT_TRUE(mine.left >= main.left + main.width - 2 || mine.left + mine.width <= main.left + 2)
-        << mine.left << " beside " << main.left << "+" << main.width;
+  EXPECT_LE(mine.left + mine.width, area.left + area.width + slack);
+  EXPECT_LE(mine.top + mine.height, area.top + area.height + slack);
+  const std::string where = std::to_string(mine.left) + "," + std::to_string(mine.top) + " " +
+                            std::to_string(mine.width) + "x" + std::to_string(mine.height) +
+                            " by " + std::to_string(main.left) + "," + std::to_string(main.top) +
+                            " " + std::to_string(main.width) + "x" + std::to_string(main.height);
+  switch (GetParam().side) {
+    case Placement::kBelow:
+      EXPECT_GE(mine.top, main.top + main.height - slack) << where;
+      EXPECT_NEAR(mine.left, main.left, slack) << where;
+      break;
+    case Placement::kRight:
+      EXPECT_GE(mine.left, main.left + main.width - slack) << where;
+      EXPECT_NEAR(mine.top, main.top, slack) << where;
+      break;
+    case Placement::kLeft:
+      EXPECT_LE(mine.left + mine.width, main.left + slack) << where;
+      EXPECT_NEAR(mine.top, main.top, slack) << where;
+      break;
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, CheckWindowPlacement,
+                         ::testing::Values(Placement{"Below", Placement::kBelow},
+                                           Placement{"Right", Placement::kRight},
+                                           Placement{"Left", Placement::kLeft}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The window on its own, with a document of the test's: it needs nothing
+// of the main window.
+class StandAloneDocument final : public ui::CheckedDocument {
+ public:
+  explicit StandAloneDocument(std::string text) : text(std::move(text)) {}
+  std::size_t Size() const override { return text.size(); }
+  void ReadHead(std::size_t count, std::string& into) const override {
+    mostRead = std::max(mostRead, count);
+    into.assign(text, 0, count);
+  }
+  void GoToLine(int line) override { lines.push_back(line); }
+  void OpenFile(const text::FilePath& file) override { files.push_back(file); }
+  text::FilePath File() const override { return {}; }
+
+  std::string text;
+  mutable std::size_t mostRead = 0;
+  std::vector<int> lines;
+  std::vector<text::FilePath> files;
+};
+
+TEST(CheckWindowAlone, ReadsOnlyWhatTheVerdictNeedsAndSendsChoicesToItsDocument) {
+  // Far over the limit: the verdict comes from the size, and only the part
+  // that would fit is read.
+  std::string text;
+  for (int i = 0; text.size() < 1'000'000; ++i) {
+    text += "{\r\nmap \"mp/m" + std::to_string(i) + "\"\r\n}\r\n";
+  }
+  text += "stray\r\n";
+  auto owned = std::make_unique<StandAloneDocument>(text);
+  StandAloneDocument& document = *owned;
+  TForm3 window(nullptr);
+  window.SetDocument(std::move(owned));
+  window.Show();
+  EXPECT_LE(document.mostRead, arena::kLargestFile);
+  EXPECT_FALSE(window.ReadWhole());
+  const std::vector<std::string> items = Items(*window.ListBox1);
+  ASSERT_GE(items.size(), 2u);
+  EXPECT_TRUE(StartsWith(items, 0, "The game lists no maps from this document (1 000 0"))
+      << items[0];
+  // Where to split it, found in the part that was read.
+  EXPECT_TRUE(StartsWith(items, 1, "Line ")) << items[1];
+  EXPECT_NE(items[1].find("1 000 0"), std::string::npos) << items[1];
+  // Nothing at the cut, nor the stray word far past it.
+  EXPECT_EQ(items.size(), 2u) << items.back();
+
+  // A document within the limit is read whole; choosing a problem sends its
+  // line to the document, counted from 0.
+  document.text = kBraceLost;
+  window.DocumentChanged();
+  window.CheckDocument();
+  EXPECT_FALSE(window.ReadWhole());
+  window.ListBox1->SetItemIndex(1);
+  testing_support::PressKey(*window.ListBox1, testing_support::Key::Return);
+  EXPECT_EQ(document.lines, std::vector<int>{kBraceLostLine - 1});
+  window.Hide();
 }
 
 }  // namespace

@@ -96,11 +96,17 @@ std::vector<std::string> ComponentNames(const TComponent& owner) {
 }  // namespace
 
 TEST_F(WindowTest, MainWindowDeclaresItsComponentsInOrder) {
-  std::vector<std::string> expected{
-      "Memo1",  "MainMenu1",      "File1",     "Help1",   "New1",    "Open1",        "Save1",
-      "N1",     "Exporttotxt1",   "N2",        "Exit1",   "ReadMe1", "GoToWebsite1", "N3",
-      "About1", "CheckDocument1", "GroupBox1", "Label1",  "Edit1",   "Label2",       "Edit2",
-      "Label3", "Edit3",          "GroupBox2", "Button1", "Button2", "Panel1"};
+  std::vector<std::string> expected{"Memo1",        "MainMenu1", "File1",       "Help1",
+                                    "New1",         "Open1",     "Save1",       "N1",
+                                    "Exporttotxt1", "N2",        "Exit1",       "ReadMe1",
+                                    "GoToWebsite1", "N3",        "About1",      "CheckDocument1",
+                                    "Edit4",        "Undo1",     "N4",          "Cut1",
+                                    "Copy1",        "Paste1",    "Delete1",     "N5",
+                                    "SelectAll1",   "N6",        "Find1",       "FindNext1",
+                                    "Replace1",     "GoToLine1", "FindDialog1", "ReplaceDialog1",
+                                    "GroupBox1",    "Label1",    "Edit1",       "Label2",
+                                    "Edit2",        "Label3",    "Edit3",       "GroupBox2",
+                                    "Button1",      "Button2",   "Panel1"};
   for (int i = 1; i <= 34; ++i) {
     expected.push_back("CheckBox" + std::to_string(i));
   }
@@ -216,6 +222,17 @@ TEST_F(WindowTest, MenusGetTheirAccessLettersAutomatically) {
       {Form1->GoToWebsite1, "&Go To Website"},
       {Form1->N3, "-"},
       {Form1->About1, "&About"},
+      {Form1->Edit4, "&Edit"},
+      {Form1->Undo1, "&Undo"},
+      {Form1->Cut1, "&Cut"},
+      {Form1->Copy1, "C&opy"},
+      {Form1->Paste1, "&Paste"},
+      {Form1->Delete1, "&Delete"},
+      {Form1->SelectAll1, "&Select All"},
+      {Form1->Find1, "&Find..."},
+      {Form1->FindNext1, "F&ind Next"},
+      {Form1->Replace1, "&Replace..."},
+      {Form1->GoToLine1, "&Go To Line..."},
   };
   for (const auto& [item, caption] : expected) {
     EXPECT_EQ(item->Caption(), caption) << item->Name;
@@ -227,7 +244,7 @@ TEST_F(WindowTest, MenusGetTheirAccessLettersAutomatically) {
                                                  Form1->N2, Form1->Exit1}));
   const std::vector<const TMenuItem*> bar(Form1->MainMenu1->Items().begin(),
                                           Form1->MainMenu1->Items().end());
-  EXPECT_EQ(bar, (std::vector<const TMenuItem*>{Form1->File1, Form1->Help1}));
+  EXPECT_EQ(bar, (std::vector<const TMenuItem*>{Form1->File1, Form1->Edit4, Form1->Help1}));
 }
 
 TEST_F(WindowTest, StartsEmptyWithOnlyNoBotsCheckedAndAddMapFocused) {

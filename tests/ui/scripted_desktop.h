@@ -33,6 +33,9 @@ class ScriptedDesktop final : public vcl::TDesktop {
   std::deque<std::optional<std::filesystem::path>> saveAnswers;
   std::deque<std::optional<std::filesystem::path>> openAnswers;
   std::deque<vcl::TModalResult> messageAnswers;
+  // Go To Line's answers; nothing: cancelled.
+  std::deque<std::optional<int>> lineAnswers;
+  std::vector<vcl::LineRequest> lineRequests;
   // What the person does while a dialog or box is up, before answering it.
   std::function<void()> whileUp;
 
@@ -78,6 +81,20 @@ class ScriptedDesktop final : public vcl::TDesktop {
     }
     const auto answer = messageAnswers.front();
     messageAnswers.pop_front();
+    return answer;
+  }
+
+  std::optional<int> ExecuteLineDialog(const vcl::LineRequest& request) override {
+    lineRequests.push_back(request);
+    if (whileUp) {
+      whileUp();
+    }
+    if (lineAnswers.empty()) {
+      ADD_FAILURE() << "a Go To Line dialog was shown that the test did not expect";
+      return std::nullopt;
+    }
+    const std::optional<int> answer = lineAnswers.front();
+    lineAnswers.pop_front();
     return answer;
   }
 

@@ -138,6 +138,9 @@ class RealBoxes final : public vcl::TDesktop {
     return real_->ShowMessageBox(request);
   }
   bool ShellOpen(const std::string&, vcl::TForm*) override { return true; }
+  std::optional<int> ExecuteLineDialog(const vcl::LineRequest& request) override {
+    return real_->ExecuteLineDialog(request);
+  }
   std::optional<text::FilePath> ShowableCurrentFolder() override {
     return real_->ShowableCurrentFolder();
   }

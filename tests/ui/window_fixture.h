@@ -23,6 +23,7 @@
 #include "ui/check_window.h"
 #include "ui/main_window.h"
 #include "ui/settings.h"
+#include "ui/startup.h"
 
 namespace testing_support {
 
@@ -73,6 +74,7 @@ class WindowTest : public ::testing::Test {
     vcl::Application->CreateForm(Form1);
     vcl::Application->CreateForm(Form2);
     vcl::Application->CreateForm(Form3);
+    ui::ConnectWindows();
   }
 
   void TearDown() override {

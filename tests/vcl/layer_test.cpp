@@ -766,7 +766,7 @@ TEST_F(LayerTest, AnAmpersandInALabelIsNoAccessLetter) {
   EXPECT_TRUE(testing_support::ProcessEventsUntil([&] { return buttonClicks == 1; }));
 }
 
-TEST(PlaceBeside, RightOfTheMainWindowElseLeftAndAlwaysOnTheWorkArea) {
+TEST(PlaceNear, BelowElseBesideElseWhereItCoversLeastAndAlwaysOnTheWorkArea) {
   struct Case {
     const char* name;
     peer::FrameRect main;
@@ -775,17 +775,26 @@ TEST(PlaceBeside, RightOfTheMainWindowElseLeftAndAlwaysOnTheWorkArea) {
   };
   const peer::FrameRect mine{0, 0, 370, 280};
   const peer::FrameRect screen{0, 0, 1024, 768};
+  // The main window where the program opens it, on the two usual screens in
+  // the layer's units: 1280x1024 at 96 dpi and 1366x768 at 120 dpi, each
+  // with a task bar 30 pixels high.
+  const peer::FrameRect opened{216, 127, 705, 423};
   for (const Case& c : {
-           Case{"room on the right", {10, 20, 600, 400}, screen, 610, 20},
-           Case{"room on the left only", {400, 20, 600, 400}, screen, 30, 20},
-           Case{"room on neither side", {100, 50, 700, 420}, screen, 654, 50},
-           Case{"main window low down", {10, 600, 600, 400}, screen, 610, 488},
-           Case{"main window above the top", {10, -30, 600, 400}, screen, 610, 0},
-           Case{"task bar on the left", {-500, 10, 600, 400}, {60, 0, 964, 768}, 100, 10},
-           Case{"main window off the left", {-900, 10, 600, 400}, {60, 0, 964, 768}, 60, 10},
+           Case{"room below", {10, 20, 600, 400}, screen, 10, 420},
+           Case{"room on the right only", {10, 300, 600, 400}, screen, 610, 300},
+           Case{"room on the left only", {400, 300, 600, 400}, screen, 30, 300},
+           Case{"no room anywhere: the corner that covers least",
+                {100, 50, 700, 600},
+                screen,
+                654,
+                488},
+           Case{"main window above the top", {10, -30, 600, 400}, screen, 10, 370},
+           Case{"task bar on the left", {-500, 10, 600, 400}, {60, 0, 964, 768}, 60, 410},
            Case{"work area smaller than the window", {0, 0, 200, 100}, {0, 0, 300, 200}, 0, 0},
+           Case{"1280x1024 at 96 dpi", opened, {0, 0, 1280, 994}, 216, 550},
+           Case{"1366x768 at 120 dpi", opened, {0, 0, 1093, 590}, 0, 0},
        }) {
-    const peer::FrameRect place = PlaceBeside(c.main, mine, c.area);
+    const peer::FrameRect place = PlaceNear(c.main, mine, c.area);
     EXPECT_EQ(place.left, c.left) << c.name;
     EXPECT_EQ(place.top, c.top) << c.name;
   }

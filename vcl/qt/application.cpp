@@ -2,12 +2,15 @@
 // boxes and the shell.
 
 #include <unistd.h>
+#include <algorithm>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSessionManager>
@@ -222,6 +225,9 @@ class QtDesktop final : public TDesktop {
       case TMsgDlgType::mtConfirmation:
         box.setIcon(QMessageBox::Question);
         break;
+      case TMsgDlgType::mtInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
     }
     switch (request.buttons) {
       case TMsgDlgButtons::mbOK: {
@@ -257,6 +263,14 @@ class QtDesktop final : public TDesktop {
     // file that is not there.
     const QString file = QDir::current().absoluteFilePath(text);
     return QFileInfo::exists(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+  }
+
+  std::optional<int> ExecuteLineDialog(const LineRequest& request) override {
+    bool accepted = false;
+    const int line = QInputDialog::getInt(DialogParent(request.owner), QStringLiteral("Go To Line"),
+                                          QStringLiteral("&Line number:"), request.line, 1,
+                                          std::max(1, request.lineCount), 1, &accepted);
+    return accepted ? std::optional<int>(line) : std::nullopt;
   }
 
   std::optional<text::FilePath> ShowableCurrentFolder() override {

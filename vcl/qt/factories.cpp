@@ -51,5 +51,8 @@ std::unique_ptr<Memo> MakeMemo() {
 std::unique_ptr<ListBox> MakeListBox() {
   return qt::NewListBox();
 }
+std::unique_ptr<FindDialog> MakeFindDialog(bool replace) {
+  return qt::NewFindDialog(replace);
+}
 
 }  // namespace vcl::peer

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPointer>
 
+#include "vcl/access_keys.h"
 #include "vcl/qt/keys.h"
 #include "vcl/qt/peers.h"
 #include "vcl/qt/text.h"
@@ -41,7 +42,10 @@ class QtMenuItem final : public peer::MenuItem {
     delete action_.data();
   }
   void SetEvents(peer::ControlEvents& events) override { events_ = &events; }
-  void SetCaption(std::string_view caption) override { action_->setText(FromBytes(caption)); }
+  void SetCaption(std::string_view caption) override {
+    caption_ = FromBytes(caption);
+    Show();
+  }
   void SetSeparator(bool separator) override { action_->setSeparator(separator); }
   void SetVisible(bool visible) override { action_->setVisible(visible); }
   void Add(peer::MenuItem& child) override {
@@ -52,9 +56,36 @@ class QtMenuItem final : public peer::MenuItem {
     }
     menu_->addAction(static_cast<QtMenuItem&>(child).action_);
   }
+  // The menu shows what follows a tab in the text as the item's key; the
+  // action's own shortcut is only what chooses it.
+  void SetShortcut(const peer::Shortcut& shortcut) override {
+    shortcutText_ = FromBytes(ShortcutText(shortcut));
+    Show();
+    action_->setShortcutContext(Qt::WindowShortcut);
+    action_->setShortcut(shortcut.shownOnly ? QKeySequence() : KeysOf(shortcut));
+  }
   QAction* Action() const { return action_; }
 
  private:
+  static QKeySequence KeysOf(const peer::Shortcut& shortcut) {
+    switch (shortcut.key) {
+      case peer::Shortcut::Key::None:
+        return {};
+      case peer::Shortcut::Key::CtrlLetter:
+        return QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_A + (shortcut.letter - 'A')));
+      case peer::Shortcut::Key::F3:
+        return QKeySequence(Qt::Key_F3);
+      case peer::Shortcut::Key::Delete:
+        return QKeySequence(Qt::Key_Delete);
+    }
+    return {};
+  }
+  void Show() {
+    action_->setText(shortcutText_.isEmpty() ? caption_ : caption_ + u'\t' + shortcutText_);
+  }
+
+  QString caption_;
+  QString shortcutText_;
   QPointer<QAction> action_;
   QPointer<QMenu> menu_;
   peer::ControlEvents* events_ = nullptr;

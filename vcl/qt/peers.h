@@ -23,9 +23,10 @@ std::unique_ptr<peer::Label> NewLabel();                                        
 std::unique_ptr<peer::Captioned> NewGroupBox();                                   // statics.cpp
 std::unique_ptr<peer::Panel> NewPanel();                                          // statics.cpp
 std::unique_ptr<peer::Image> NewImage();                                          // images.cpp
-std::unique_ptr<peer::Edit> NewEdit();        // text_controls.cpp
-std::unique_ptr<peer::Memo> NewMemo();        // text_controls.cpp
-std::unique_ptr<peer::ListBox> NewListBox();  // list_box.cpp
+std::unique_ptr<peer::Edit> NewEdit();                          // text_controls.cpp
+std::unique_ptr<peer::Memo> NewMemo();                          // text_controls.cpp
+std::unique_ptr<peer::ListBox> NewListBox();                    // list_box.cpp
+std::unique_ptr<peer::FindDialog> NewFindDialog(bool replace);  // find_dialog.cpp
 
 // The toolkit's bar behind a menu bar peer of ours, for the window it goes in.
 QMenuBar* BarOf(peer::MenuBar& menu);

@@ -1,12 +1,14 @@
 // The input driver of the tests on the Qt backend: real Qt events sent to
 // the real widgets, and the real clipboard, on the offscreen platform.
 
+#include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -14,6 +16,9 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "tests/support/input_driver.h"
 #include "vcl/keyboard_layout.h"
@@ -65,6 +70,10 @@ Qt::Key ToQ(Key key) {
       return Qt::Key_Escape;
     case Key::Backspace:
       return Qt::Key_Backspace;
+    case Key::Delete:
+      return Qt::Key_Delete;
+    case Key::F3:
+      return Qt::Key_F3;
   }
   return Qt::Key_unknown;
 }
@@ -72,7 +81,17 @@ Qt::Key ToQ(Key key) {
 }  // namespace
 
 void PrepareBackend() {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The screen the Win32 tests run on, 1280x1024 at 96 dpi, rather than the
+  // platform's 800x600, so that where a window opens is tested alike on
+  // both. Written whole under a name of this process's, then put in place.
+  namespace fs = std::filesystem;
+  const fs::path screens = fs::temp_directory_path() / "trellisk-test-screen.json";
+  const fs::path written = screens.string() + "." + std::to_string(getpid());
+  std::ofstream(written) << R"({"screens": [{"name": "test", "x": 0, "y": 0, )"
+                         << R"("width": 1280, "height": 1024, "logicalDpi": 96}]})";
+  std::error_code ignored;
+  fs::rename(written, screens, ignored);
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens.string()).c_str(), 0);
   // Without a session bus Qt would try to start one and fail slowly.
   setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 0);
 }
@@ -203,6 +222,15 @@ std::u16string Shown(const vcl::TControl& control) {
 
 void RequestClose(const vcl::TForm& form) {
   WidgetOf(form)->window()->close();
+}
+
+void DragBorderTo(const vcl::TForm& form, int clientWidth, int clientHeight) {
+  QWidget* window = WidgetOf(form)->window();
+  const auto* main = qobject_cast<QMainWindow*>(window);
+  const QSize client = main != nullptr ? main->centralWidget()->size() : window->size();
+  window->resize(window->width() + clientWidth - client.width(),
+                 window->height() + clientHeight - client.height());
+  QApplication::processEvents();
 }
 
 namespace {

@@ -63,6 +63,13 @@ class QtEdit final : public QtControl<peer::Edit, LineEdit> {
     Q()->setValidator(new LineValidator(Q()));
   }
   std::string Text() const override { return ToBytes(Q()->text()); }
+  void Undo() override { Q()->undo(); }
+  void CutToClipboard() override { Q()->cut(); }
+  void CopyToClipboard() override { Q()->copy(); }
+  // Through the validator, as the paste key goes.
+  void PasteFromClipboard() override { Q()->paste(); }
+  void DeleteForward() override { Q()->del(); }
+  void SelectAll() override { Q()->selectAll(); }
   void SetText(std::string_view text) override {
     QString shown = FromBytes(text);
     CleanForInput(shown);
@@ -129,6 +136,26 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
   void ReadText(const std::function<void(std::string_view)>& sink) const override {
     ToDocumentBytes(Q()->document()->toRawText(), sink);
   }
+  // Each line break is one unit in the toolkit and two bytes in the text;
+  // the count leaves out the ending unit every document has.
+  std::size_t Length() const override {
+    const QTextDocument* doc = Q()->document();
+    return std::size_t(doc->characterCount() - 1 + doc->blockCount() - 1);
+  }
+  // Line by line from the start, so a large document costs what the head costs.
+  void ReadHead(std::size_t count, std::string& into) const override {
+    QString head;
+    for (QTextBlock block = Q()->document()->begin();
+         block.isValid() && std::size_t(head.size()) < count; block = block.next()) {
+      if (block != Q()->document()->begin()) {
+        head += QChar::ParagraphSeparator;
+      }
+      head += block.text();
+    }
+    into.clear();
+    ToDocumentBytes(head, [&](std::string_view piece) { into += piece; });
+    into.resize(std::min(into.size(), count));
+  }
   void SetText(std::string_view text) override {
     if (text.size() < kSetTextInPieces) {
       Q()->setPlainText(FromDocumentBytes(text));
@@ -172,11 +199,52 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     if (!block.isValid()) {
       block = doc->lastBlock();
     }
-    QTextCursor caret(block);
+    // The lines around first, then the line itself, so it shows with them.
+    const int around = peer::Memo::kLinesAround;
+    for (const QTextBlock& shown :
+         {doc->findBlockByNumber(std::max(0, block.blockNumber() - around)),
+          doc->findBlockByNumber(std::min(doc->blockCount() - 1, block.blockNumber() + around)),
+          block}) {
+      Q()->setTextCursor(QTextCursor(shown.isValid() ? shown : block));
+      Q()->ensureCursorVisible();
+    }
+  }
+  int CaretLine() const override { return Q()->textCursor().blockNumber(); }
+
+  void Undo() override { Q()->undo(); }
+  void CutToClipboard() override { Q()->cut(); }
+  void CopyToClipboard() override { Q()->copy(); }
+  // Through insertFromMimeData, as the paste key goes.
+  void PasteFromClipboard() override { Q()->paste(); }
+  void DeleteForward() override {
+    QTextCursor caret = Q()->textCursor();
+    caret.deleteChar();
+    Q()->setTextCursor(caret);
+  }
+  void SelectAll() override { Q()->selectAll(); }
+
+  peer::TextRange Selection() const override {
+    const QTextCursor caret = Q()->textCursor();
+    const std::size_t start = ByteOf(caret.selectionStart());
+    return {start, ByteOf(caret.selectionEnd()) - start};
+  }
+  void Select(peer::TextRange range) override {
+    QTextCursor chosen(Q()->document());
+    chosen.setPosition(PositionOf(range.start));
+    chosen.setPosition(PositionOf(range.start + range.length, true), QTextCursor::KeepAnchor);
+    Q()->setTextCursor(chosen);
+    Q()->ensureCursorVisible();
+  }
+  void ReplaceSelection(std::string_view text) override {
+    QString put = FromDocumentBytes(text);
+    CleanForDocument(put);
+    QTextCursor caret = Q()->textCursor();
+    caret.beginEditBlock();
+    caret.insertText(put);
+    caret.endEditBlock();
     Q()->setTextCursor(caret);
     Q()->ensureCursorVisible();
   }
-  int CaretLine() const override { return Q()->textCursor().blockNumber(); }
 
  private:
   // The toolkit makes a block of every line, some 170 ms a megabyte: a large
@@ -205,6 +273,28 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     Q()->moveCursor(QTextCursor::Start);
     settingInPieces_ = false;
     Events().PeerChanged();
+  }
+
+  // A line break is one position in the toolkit's text and two bytes in
+  // ours: a block's bytes start its line count further on.
+  std::size_t ByteOf(int position) const {
+    return std::size_t(position) + std::size_t(Q()->document()->findBlock(position).blockNumber());
+  }
+  // The position of a byte; one inside a line break is taken to the end of
+  // the line when `after`, else to its start.
+  int PositionOf(std::size_t byte, bool after = false) const {
+    const QTextDocument* doc = Q()->document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+      const std::size_t start = std::size_t(block.position() + block.blockNumber());
+      const std::size_t textEnd = start + std::size_t(block.length() - 1);
+      if (byte <= textEnd || !block.next().isValid()) {
+        return block.position() + int(std::min(byte, textEnd) - start);
+      }
+      if (byte < textEnd + 2) {
+        return after ? block.next().position() : block.position() + block.length() - 1;
+      }
+    }
+    return 0;
   }
 
   bool settingInPieces_ = false;

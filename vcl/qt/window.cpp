@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QScreen>
 #include <functional>
 #include <optional>
@@ -22,11 +23,28 @@
 namespace vcl::qt {
 namespace {
 
-// A top-level window: a menu bar above a client area of fixed size.
+// The client area, which tells when the window's new size has reached it.
+class ClientArea final : public QWidget {
+ public:
+  using QWidget::QWidget;
+  std::function<void(QSize)> resized;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (resized) {
+      resized(event->size());
+    }
+  }
+};
+
+// A top-level window: a menu bar above a client area of fixed size, or of
+// a least size when the person may resize it.
 class Window final : public QMainWindow {
  public:
   std::function<bool()> closeRequested;
-  QWidget* client = new QWidget(this);
+  bool closesOnEscape = false;
+  ClientArea* client = new ClientArea(this);
 
   Window() {
     setCentralWidget(client);
@@ -38,6 +56,12 @@ class Window final : public QMainWindow {
   // layout without Latin letters the toolkit's own shortcuts miss, so the
   // menu whose access letter is the key's US letter is opened here.
   void keyPressEvent(QKeyEvent* event) override {
+    if (closesOnEscape && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+      if (closeRequested) {
+        closeRequested();
+      }
+      return;
+    }
     if (!OpenMenuOfLetter(*event)) {
       QMainWindow::keyPressEvent(event);
     }
@@ -73,6 +97,11 @@ class QtForm final : public QtControl<peer::Form, Window> {
  public:
   QtForm() {
     Q()->closeRequested = [this] { return Events().PeerCloseRequested(); };
+    Q()->client->resized = [this](QSize size) {
+      if (style_.sizeable && size != clientSize_ && !Q()->isMinimized()) {
+        Events().PeerResized(size.width(), size.height());
+      }
+    };
   }
   QWidget* Container() const override { return Q()->client; }
 
@@ -83,7 +112,10 @@ class QtForm final : public QtControl<peer::Form, Window> {
   // A window is focused when it is the active one, whichever of its
   // controls has the keyboard.
   bool Focused() const override { return Q()->isActiveWindow(); }
-  void SetClientSize(int width, int height) override { Q()->client->setFixedSize(width, height); }
+  void SetClientSize(int width, int height) override {
+    clientSize_ = QSize(width, height);
+    ApplySize();
+  }
   // Kept on the work area of the screen it lands on, as the other backends
   // keep it.
   void SetPosition(int left, int top) override {
@@ -138,11 +170,21 @@ class QtForm final : public QtControl<peer::Form, Window> {
     return {area.x(), area.y(), area.width(), area.height()};
   }
   void SetStyle(const peer::FormStyle& style) override {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    flags.setFlag(Qt::WindowMinimizeButtonHint, style.minimizeButton);
-    flags.setFlag(Qt::WindowStaysOnTopHint, style.stayOnTop);
-    Q()->setWindowFlags(flags);
+    style_ = style;
+    Q()->closesOnEscape = style.closesOnEscape;
+    ApplyFlags();
+    ApplySize();
+  }
+  // The toolkit keeps a tool window with a parent above that parent (the
+  // window manager is told whose it is) and leaves it off the task bar.
+  void SetOwner(peer::Form* owner) override {
+    QWidget* parent = owner != nullptr ? WidgetOf(owner) : nullptr;
+    const bool shown = Q()->isVisible();
+    Q()->setParent(parent, Q()->windowFlags());
+    ApplyFlags();
+    if (shown) {
+      Q()->show();
+    }
   }
   void SetIconPng(std::span<const unsigned char> png) override {
     Q()->setWindowIcon(QIcon(PixmapFromPng(png)));
@@ -167,6 +209,54 @@ class QtForm final : public QtControl<peer::Form, Window> {
     AcceptFileDrops(*Q(), accept, [this](const auto& files) { Events().PeerFilesDropped(files); });
   }
   void Show() override {
+    PlaceBeforeShowing();
+    // A minimised window still counts as shown; the person gets it back in
+    // front, with the keyboard, whatever state it was left in.
+    Q()->setWindowState(Q()->windowState() & ~Qt::WindowMinimized);
+    Q()->show();
+    Q()->raise();
+    Q()->activateWindow();
+  }
+  void ShowInactive() override {
+    Q()->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    PlaceBeforeShowing();
+    Q()->setWindowState(Q()->windowState() & ~Qt::WindowMinimized);
+    Q()->show();
+    Q()->raise();
+    Q()->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  }
+  void Hide() override { Q()->hide(); }
+
+ private:
+  // A sizeable window grows from the size set; the layout keeps every
+  // other at exactly that size.
+  void ApplySize() {
+    ClientArea* client = Q()->client;
+    if (!clientSize_.isValid()) {
+      return;  // no size set yet
+    }
+    if (style_.sizeable) {
+      client->setMinimumSize(clientSize_);
+      client->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      client->resize(clientSize_);
+      Q()->layout()->setSizeConstraint(QLayout::SetMinimumSize);
+      Q()->layout()->activate();
+      Q()->resize(Q()->minimumSize());
+    } else {
+      client->setFixedSize(clientSize_);
+      Q()->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    }
+  }
+  void ApplyFlags() {
+    Qt::WindowFlags flags = (Q()->parentWidget() != nullptr ? Qt::Tool : Qt::Window) |
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    flags.setFlag(Qt::WindowMinimizeButtonHint, style_.minimizeButton);
+    flags.setFlag(Qt::WindowStaysOnTopHint, style_.stayOnTop);
+    flags.setFlag(Qt::WindowMaximizeButtonHint, style_.sizeable);
+    Q()->setWindowFlags(flags);
+  }
+  void PlaceBeforeShowing() {
     if (placePending_ && !Q()->isVisible()) {
       placePending_ = false;
       // Before its first showing the toolkit would take the position for
@@ -176,16 +266,8 @@ class QtForm final : public QtControl<peer::Form, Window> {
       const QMargins margins = Margins();
       Q()->setGeometry(QRect(framePosition_ + QPoint(margins.left(), margins.top()), Q()->size()));
     }
-    // A minimised window still counts as shown; the person gets it back in
-    // front, with the keyboard, whatever state it was left in.
-    Q()->setWindowState(Q()->windowState() & ~Qt::WindowMinimized);
-    Q()->show();
-    Q()->raise();
-    Q()->activateWindow();
   }
-  void Hide() override { Q()->hide(); }
 
- private:
   // The frame around the client area (menu bar excluded): as drawn when the
   // window is on the screen, else as the window manager says it will be,
   // else as it is around another of our windows, else none.
@@ -217,6 +299,8 @@ class QtForm final : public QtControl<peer::Form, Window> {
             frame.right() - client.right(), frame.bottom() - client.bottom()};
   }
 
+  peer::FormStyle style_;
+  QSize clientSize_;
   QPoint framePosition_;
   bool placePending_ = false;
   mutable bool asked_ = false;

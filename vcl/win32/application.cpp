@@ -26,9 +26,15 @@ namespace vcl::win32 {
 
 void Deliver(MSG& message) {
   RelayToTooltips(message);
+  if (FindDialogMessage(message)) {
+    return;
+  }
   const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
   Win32Form* form = FormOf(root);
   if (form != nullptr) {
+    if (MenuShortcut(root, message)) {
+      return;
+    }
     // Tab follows the layer's chain exactly, whatever the stacking order of
     // the windows (which decides how overlapping controls are drawn).
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
@@ -179,6 +185,9 @@ class Win32Desktop final : public TDesktop {
       case TMsgDlgType::mtConfirmation:
         flags |= MB_ICONQUESTION;
         break;
+      case TMsgDlgType::mtInformation:
+        flags |= MB_ICONINFORMATION;
+        break;
     }
     switch (request.buttons) {
       case TMsgDlgButtons::mbOK:
@@ -205,6 +214,10 @@ class Win32Desktop final : public TDesktop {
         return request.buttons == TMsgDlgButtons::mbOK ? TModalResult::mrOk
                                                        : TModalResult::mrCancel;
     }
+  }
+
+  std::optional<int> ExecuteLineDialog(const LineRequest& request) override {
+    return RunLineDialog(WindowOf(request.owner), request.line);
   }
 
   bool ShellOpen(const std::string& target, TForm* owner) override {

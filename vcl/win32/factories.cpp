@@ -54,5 +54,8 @@ std::unique_ptr<Memo> MakeMemo() {
 std::unique_ptr<ListBox> MakeListBox() {
   return win32::NewListBox();
 }
+std::unique_ptr<FindDialog> MakeFindDialog(bool replace) {
+  return win32::NewFindDialog(replace);
+}
 
 }  // namespace vcl::peer

@@ -52,11 +52,15 @@ DWORD Win32Form::StyleBits() const {
   if (style_.minimizeButton) {
     style |= WS_MINIMIZEBOX;
   }
+  if (style_.sizeable) {
+    style |= WS_THICKFRAME | WS_MAXIMIZEBOX;
+  }
   return style;
 }
 
 DWORD Win32Form::ExStyleBits() const {
-  return WS_EX_CONTROLPARENT | (style_.stayOnTop ? WS_EX_TOPMOST : 0);
+  return WS_EX_CONTROLPARENT | (style_.stayOnTop ? WS_EX_TOPMOST : 0) |
+         (owner_ != nullptr ? WS_EX_TOOLWINDOW : 0);
 }
 
 void Win32Form::SetCaption(std::string_view caption) {
@@ -82,6 +86,8 @@ bool Win32Form::Focused() const {
 void Win32Form::SetClientSize(int width, int height) {
   clientWidth_ = width;
   clientHeight_ = height;
+  minWidth_ = width;
+  minHeight_ = height;
   ApplyBounds();
 }
 
@@ -125,6 +131,8 @@ void Win32Form::PlaceAt(int x, int y, bool keepOnScreen) {
     frame = OnScreen(frame);
   }
   const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  // The size is the layer's own: nothing to tell it.
+  placing_ = true;
   SetWindowPos(hwnd_, nullptr, frame.left, frame.top, width, height, flags);
   // A menu bar that wraps onto a second line takes more than the system's
   // estimate; the client area keeps its size all the same.
@@ -133,6 +141,7 @@ void Win32Form::PlaceAt(int x, int y, bool keepOnScreen) {
     height += client.bottom - actual.bottom;
     SetWindowPos(hwnd_, nullptr, 0, 0, width, height, flags | SWP_NOMOVE);
   }
+  placing_ = false;
 }
 
 peer::FrameRect Win32Form::SettleFrame() {
@@ -182,6 +191,9 @@ void Win32Form::SetStyle(const peer::FormStyle& style) {
 void Win32Form::ApplyStyle() {
   const LONG_PTR kept = GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE;
   SetWindowLongPtrW(hwnd_, GWL_STYLE, LONG_PTR(StyleBits()) | kept);
+  SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, LONG_PTR(ExStyleBits()));
+  // The system keeps an owned window above its owner and minimises it along.
+  SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
   SetWindowPos(hwnd_, style_.stayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
@@ -254,13 +266,7 @@ void Win32Form::Show() {
   // The first window the program shows follows the show state it was started
   // with; later ones show normally.
   static bool firstShow = true;
-  Settle();
-  Realize();
-  // A control that asked for the focus before it had a window has one now.
-  if (pendingFocus_ != nullptr && Holds(pendingFocus_)) {
-    focus_ = pendingFocus_->Hwnd();
-  }
-  pendingFocus_ = nullptr;
+  PrepareToShow();
   if (IsIconic(hwnd_)) {
     ShowWindow(hwnd_, SW_RESTORE);
   } else {
@@ -275,6 +281,30 @@ void Win32Form::Show() {
       RestoreFocus();
     }
   }
+}
+
+void Win32Form::SetOwner(peer::Form* owner) {
+  owner_ = owner != nullptr ? static_cast<Win32Form*>(owner)->hwnd_ : nullptr;
+  if (settled_) {
+    ApplyStyle();
+    ApplyBounds();
+  }
+}
+
+void Win32Form::PrepareToShow() {
+  Settle();
+  Realize();
+  // A control that asked for the focus before it had a window has one now.
+  if (pendingFocus_ != nullptr && Holds(pendingFocus_)) {
+    focus_ = pendingFocus_->Hwnd();
+  }
+  pendingFocus_ = nullptr;
+}
+
+void Win32Form::ShowInactive() {
+  PrepareToShow();
+  ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_SHOWNOACTIVATE : SW_SHOWNA);
+  SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void Win32Form::Hide() {
@@ -397,7 +427,30 @@ bool Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
         RememberFocus();
       }
       return false;
+    case WM_GETMINMAXINFO:
+      // No smaller than the client size set, as the layer laid it out.
+      if (style_.sizeable && settled_ && lParam != 0) {
+        const UINT dpi = DpiOf(hwnd_);
+        const RECT least =
+            AdjustedFrame({0, 0, Scale(minWidth_, dpi), Scale(minHeight_, dpi)}, StyleBits(),
+                          GetMenu(hwnd_) != nullptr, ExStyleBits() & ~WS_EX_TOPMOST, dpi);
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = {least.right - least.left, least.bottom - least.top};
+        result = 0;
+        return true;
+      }
+      return false;
     case WM_SIZE:
+      if (style_.sizeable && wParam != SIZE_MINIMIZED && !placing_ && HasEvents()) {
+        const UINT dpi = DpiOf(hwnd_);
+        const int width = Unscale(LOWORD(lParam), dpi);
+        const int height = Unscale(HIWORD(lParam), dpi);
+        if (width != clientWidth_ || height != clientHeight_) {
+          clientWidth_ = width;
+          clientHeight_ = height;
+          Events().PeerResized(width, height);
+        }
+      }
       // Restored while it stayed active (minimised with no other window to
       // go to): the window itself holds the keyboard, which does nothing.
       if (wParam != SIZE_MINIMIZED && GetActiveWindow() == hwnd_ &&
@@ -419,6 +472,16 @@ bool Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
       result = 0;
       return true;
     }
+    case WM_COMMAND:
+      // Escape, as the dialog manager reports it.
+      if (LOWORD(wParam) == IDCANCEL && lParam == 0 && style_.closesOnEscape) {
+        if (HasEvents()) {
+          Events().PeerCloseRequested();
+        }
+        result = 0;
+        return true;
+      }
+      return false;
     case DM_GETDEFID:
       // Enter clicks the focused push button; there is no default button.
       if (const HWND button = FocusedButton()) {

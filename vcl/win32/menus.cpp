@@ -32,6 +32,12 @@ class Win32MenuItem final : public peer::MenuItem, public MenuContainer {
     caption_ = Wide(caption);
     Changed();
   }
+  // The menu shows what follows a tab in an item's text at its right edge.
+  void SetShortcut(const peer::Shortcut& shortcut) override {
+    shortcut_ = shortcut;
+    shortcutText_ = Wide(ShortcutText(shortcut));
+    Changed();
+  }
   void SetSeparator(bool separator) override {
     separator_ = separator;
     Changed();
@@ -59,8 +65,36 @@ class Win32MenuItem final : public peer::MenuItem, public MenuContainer {
     info.fType = separator_ ? MFT_SEPARATOR : MFT_STRING;
     info.wID = id_;
     info.hSubMenu = popup_;
-    info.dwTypeData = caption_.data();
+    shown_ = shortcutText_.empty() ? caption_ : caption_ + L'\t' + shortcutText_;
+    info.dwTypeData = shown_.data();
     return info;
+  }
+
+  // The item that `key` chooses in the menu bar of `form`, if any.
+  static Win32MenuItem* OfShortcut(HWND form, const MSG& key) {
+    if (key.message != WM_KEYDOWN || GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0) {
+      return nullptr;
+    }
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    for (auto& [id, item] : Items()) {
+      const peer::Shortcut& s = item->shortcut_;
+      if (s.shownOnly || !item->visible_ || item->Window() != form) {
+        continue;
+      }
+      const bool matches =
+          (s.key == peer::Shortcut::Key::CtrlLetter && control && key.wParam == WPARAM(s.letter)) ||
+          (s.key == peer::Shortcut::Key::F3 && !control && key.wParam == VK_F3) ||
+          (s.key == peer::Shortcut::Key::Delete && !control && key.wParam == VK_DELETE);
+      if (matches) {
+        return item;
+      }
+    }
+    return nullptr;
+  }
+  void Choose() {
+    if (events_ != nullptr) {
+      events_->PeerClicked();
+    }
   }
 
   static bool Chosen(UINT id) {
@@ -107,6 +141,7 @@ class Win32MenuItem final : public peer::MenuItem, public MenuContainer {
 
  protected:
   HMENU Menu() override { return popup_; }
+  HWND Window() const override { return parent_ != nullptr ? parent_->Window() : nullptr; }
 
  private:
   static std::unordered_map<UINT, Win32MenuItem*>& Items() {
@@ -124,6 +159,9 @@ class Win32MenuItem final : public peer::MenuItem, public MenuContainer {
   const UINT id_;
   std::wstring caption_;
   char letter_ = '\0';
+  peer::Shortcut shortcut_;
+  std::wstring shortcutText_;
+  std::wstring shown_;
   bool separator_ = false;
   bool visible_ = true;
   HMENU popup_ = nullptr;
@@ -196,6 +234,15 @@ void Win32MenuBar::Rebuilt() {
   if (form_ != nullptr && IsWindow(form_)) {
     DrawMenuBar(form_);
   }
+}
+
+bool MenuShortcut(HWND form, const MSG& key) {
+  Win32MenuItem* item = Win32MenuItem::OfShortcut(form, key);
+  if (item == nullptr) {
+    return false;
+  }
+  item->Choose();
+  return true;
 }
 
 bool MenuChosen(UINT id) {

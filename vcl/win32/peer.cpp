@@ -334,7 +334,7 @@ bool Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
       return (HIWORD(wParam) & MF_SYSMENU) == 0 &&
              MenuCharacter(wchar_t(LOWORD(wParam)), reinterpret_cast<HMENU>(lParam), result);
     default:
-      return false;
+      return FindDialogReport(message, lParam, result);
   }
 }
 

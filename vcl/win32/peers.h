@@ -20,8 +20,9 @@ std::unique_ptr<peer::Label> NewLabel();                                        
 std::unique_ptr<peer::Captioned> NewGroupBox();                                   // statics.cpp
 std::unique_ptr<peer::Panel> NewPanel();                                          // painted.cpp
 std::unique_ptr<peer::Image> NewImage();                                          // painted.cpp
-std::unique_ptr<peer::Edit> NewEdit();        // text_controls.cpp
-std::unique_ptr<peer::Memo> NewMemo();        // text_controls.cpp
-std::unique_ptr<peer::ListBox> NewListBox();  // list_box.cpp
+std::unique_ptr<peer::Edit> NewEdit();                          // text_controls.cpp
+std::unique_ptr<peer::Memo> NewMemo();                          // text_controls.cpp
+std::unique_ptr<peer::ListBox> NewListBox();                    // list_box.cpp
+std::unique_ptr<peer::FindDialog> NewFindDialog(bool replace);  // find_dialog.cpp
 
 }  // namespace vcl::win32

@@ -124,6 +124,10 @@ VirtualKey ToVirtualKey(Key key) {
       return {VK_ESCAPE, false};
     case Key::Backspace:
       return {VK_BACK, false};
+    case Key::Delete:
+      return {VK_DELETE, true};
+    case Key::F3:
+      return {VK_F3, false};
   }
   return {0, false};
 }
@@ -299,6 +303,19 @@ std::u16string Shown(const vcl::TControl& control) {
 // A click on the title bar's close button, found where the window itself
 // says it is. Should a theme draw no such button, the system command the
 // button sends is sent instead.
+void DragBorderTo(const vcl::TForm& form, int clientWidth, int clientHeight) {
+  const HWND hwnd = HwndOf(form);
+  const UINT dpi = vcl::win32::DpiOf(hwnd);
+  RECT frame{}, client{};
+  GetWindowRect(hwnd, &frame);
+  GetClientRect(hwnd, &client);
+  const int width = frame.right - frame.left + vcl::win32::Scale(clientWidth, dpi) - client.right;
+  const int height =
+      frame.bottom - frame.top + vcl::win32::Scale(clientHeight, dpi) - client.bottom;
+  // The window is told at once, as at the end of a drag.
+  SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void RequestClose(const vcl::TForm& form) {
   const HWND hwnd = HwndOf(form);
   RECT frame{};

@@ -133,6 +133,19 @@ class Win32TextControl : public Win32Control<Base> {
     }
   }
 
+  // The messages the control's own keys send, so the menu and the key are
+  // one path (a paste goes through WM_PASTE above).
+  void Undo() override { SendMessageW(this->EnsureWindow(), EM_UNDO, 0, 0); }
+  void CutToClipboard() override { SendMessageW(this->EnsureWindow(), WM_CUT, 0, 0); }
+  void CopyToClipboard() override { SendMessageW(this->EnsureWindow(), WM_COPY, 0, 0); }
+  void PasteFromClipboard() override { SendMessageW(this->EnsureWindow(), WM_PASTE, 0, 0); }
+  // The control's own Del, which deletes a line break whole.
+  void DeleteForward() override {
+    SendMessageW(this->EnsureWindow(), WM_KEYDOWN, VK_DELETE, 0);
+    SendMessageW(this->EnsureWindow(), WM_KEYUP, VK_DELETE, LPARAM(0xC0000000));
+  }
+  void SelectAll() override { SendMessageW(this->EnsureWindow(), EM_SETSEL, 0, -1); }
+
  protected:
   // No limit beyond the system's own maximum.
   void Created() override { SendMessageW(this->hwnd_, EM_SETLIMITTEXT, 0, 0); }
@@ -164,11 +177,12 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
 
  public:
   Win32Memo()
+      // The chosen text shows while the Find dialog has the keyboard.
       : Win32TextControl(ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
-                         WS_HSCROLL | WS_VSCROLL) {}
+                         ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL) {}
 
   void ReadText(const std::function<void(std::string_view)>& sink) const override {
-    const std::size_t length = std::size_t(Length());
+    const std::size_t length = std::size_t(Units());
     if (length == 0) {
       return;
     }
@@ -181,6 +195,26 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
       return;
     }
     NarrowInPieces(WindowText(), sink);
+  }
+
+  // The EDIT holds each line break as the two units CR LF, as the text has them.
+  std::size_t Length() const override { return std::size_t(Units()); }
+  void ReadHead(std::size_t count, std::string& into) const override {
+    into.clear();
+    const std::size_t length = std::min(count, std::size_t(Units()));
+    if (length == 0) {
+      return;
+    }
+    const auto buffer = reinterpret_cast<HLOCAL>(SendMessageW(hwnd_, EM_GETHANDLE, 0, 0));
+    const auto append = [&](std::string_view piece) { into += piece; };
+    if (const auto* units =
+            buffer != nullptr ? static_cast<const wchar_t*>(LocalLock(buffer)) : nullptr) {
+      NarrowInPieces(std::wstring_view(units, length), append);
+      LocalUnlock(buffer);
+    } else {
+      NarrowInPieces(std::wstring_view(WindowText()).substr(0, length), append);
+    }
+    into.resize(std::min(into.size(), count));
   }
 
   // A multi-line EDIT reports no change for WM_SETTEXT; the person's edits
@@ -220,12 +254,12 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
     Changed();
   }
 
-  bool Empty() const override { return Length() == 0; }
+  bool Empty() const override { return Units() == 0; }
 
   // The last two units, read in the control's own buffer: asking the control
   // for its lines would walk all of them.
   bool EndsWithLineBreak() const override {
-    const std::size_t length = std::size_t(Length());
+    const std::size_t length = std::size_t(Units());
     if (hwnd_ == nullptr || length < 2) {
       return false;
     }
@@ -246,7 +280,58 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
     const WPARAM target = WPARAM(std::clamp<LRESULT>(line, 0, std::max<LRESULT>(lines - 1, 0)));
     const LRESULT at = std::max<LRESULT>(SendMessageW(edit, EM_LINEINDEX, target, 0), 0);
     SendMessageW(edit, EM_SETSEL, WPARAM(at), LPARAM(at));
+    // The lines around it into view too: the first shown line goes back
+    // when the line is too near the top, and forward when too near the
+    // bottom of what shows.
+    const LRESULT first = SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const LRESULT shown = ShownLines(edit);
+    const LRESULT around = std::min<LRESULT>(peer::Memo::kLinesAround, (shown - 1) / 2);
+    LRESULT wanted = first;
+    if (LRESULT(target) - around < first) {
+      wanted = LRESULT(target) - around;
+    } else if (LRESULT(target) + around >= first + shown) {
+      wanted = LRESULT(target) + around - shown + 1;
+    }
+    wanted = std::clamp<LRESULT>(wanted, 0, std::max<LRESULT>(lines - 1, 0));
+    SendMessageW(edit, EM_LINESCROLL, 0, wanted - first);
     SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+  }
+
+  peer::TextRange Selection() const override {
+    if (hwnd_ == nullptr) {
+      return {};
+    }
+    DWORD start = 0, end = 0;
+    SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return {start, end - start};
+  }
+
+  // The control's text is CR LF in UTF-16, one unit a byte: offsets are ours.
+  void Select(peer::TextRange range) override {
+    const HWND edit = EnsureWindow();
+    const auto length = std::size_t(Length());
+    std::size_t start = std::min(range.start, length);
+    std::size_t end = std::min(range.start + range.length, length);
+    const auto between = [&](std::size_t at) {
+      wchar_t pair[2] = {};
+      return at > 0 && at < length && Units(at - 1, pair) && pair[0] == L'\r' && pair[1] == L'\n';
+    };
+    if (between(start)) {
+      --start;
+    }
+    if (between(end)) {
+      ++end;
+    }
+    SendMessageW(edit, EM_SETSEL, WPARAM(start), LPARAM(end));
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+  }
+
+  // EN_CHANGE reports the change; EM_REPLACESEL with TRUE is one undo step.
+  void ReplaceSelection(std::string_view text) override {
+    std::wstring wide = WideDocument(text);
+    Prepare(wide);
+    SendMessageW(EnsureWindow(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
   }
 
   int CaretLine() const override {
@@ -287,8 +372,35 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
   }
 
  private:
+  // How many whole lines the area shows.
+  static LRESULT ShownLines(HWND edit) {
+    RECT area{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    const HDC dc = GetDC(edit);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
+    const HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    const LONG lineHeight = std::max<LONG>(1, metrics.tmHeight);
+    return std::max<LRESULT>(1, (area.bottom - area.top) / lineHeight);
+  }
+  // Two units of the control's own buffer from `at`.
+  bool Units(std::size_t at, wchar_t (&pair)[2]) const {
+    const auto buffer = reinterpret_cast<HLOCAL>(SendMessageW(hwnd_, EM_GETHANDLE, 0, 0));
+    const auto* units =
+        buffer != nullptr ? static_cast<const wchar_t*>(LocalLock(buffer)) : nullptr;
+    if (units == nullptr) {
+      return false;
+    }
+    pair[0] = units[at];
+    pair[1] = units[at + 1];
+    LocalUnlock(buffer);
+    return true;
+  }
   // A memo without a window yet holds nothing.
-  int Length() const { return hwnd_ != nullptr ? GetWindowTextLengthW(hwnd_) : 0; }
+  int Units() const { return hwnd_ != nullptr ? GetWindowTextLengthW(hwnd_) : 0; }
   struct Quiet {
     explicit Quiet(Win32Memo& memo) : memo(memo) { ++memo.quiet_; }
     ~Quiet() { --memo.quiet_; }

@@ -214,5 +214,16 @@ bool MenuOpening(HMENU menu);
 // types a letter of its own. The item whose letter a US keyboard has on the
 // same key is chosen, as a Ctrl shortcut goes by the key.
 bool MenuCharacter(wchar_t typed, HMENU menu, LRESULT& result);
+// A key pressed in a form's window that chooses one of its menu's items
+// (peer::Shortcut): the item is chosen and the key goes no further.
+bool MenuShortcut(HWND form, const MSG& key);
+
+// The Find and Replace dialogs (find_dialog.cpp): the message loop hands
+// them their keys, and their owner passes on what they report to it.
+bool FindDialogMessage(MSG& message);
+bool FindDialogReport(UINT message, LPARAM lParam, LRESULT& result);
+// The modal Go To Line dialog (line_dialog.cpp), offering `line`; nothing
+// when cancelled.
+std::optional<int> RunLineDialog(HWND owner, int line);
 
 }  // namespace vcl::win32

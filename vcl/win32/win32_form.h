@@ -21,6 +21,10 @@ class MenuContainer {
   void RemoveChild(Win32MenuItem& item);
   void Rebuild();
 
+ public:
+  // The form whose menu bar this is, or is under; nullptr while none.
+  virtual HWND Window() const = 0;
+
  protected:
   virtual HMENU Menu() = 0;
   virtual void Rebuilt() {}
@@ -36,6 +40,8 @@ class Win32MenuBar final : public peer::MenuBar, public MenuContainer {
   ~Win32MenuBar() override;
   void Add(peer::MenuItem& item) override;
   void AttachTo(HWND form);
+
+  HWND Window() const override { return form_; }
 
  protected:
   HMENU Menu() override { return bar_; }
@@ -80,7 +86,9 @@ class Win32Form final : public peer::Form, public Win32Peer {
   void SetMenu(peer::MenuBar& menu) override;
   void SetTabChain(const std::vector<peer::Control*>& chain) override;
   void SetAcceptFiles(bool accept) override;
+  void SetOwner(peer::Form* owner) override;
   void Show() override;
+  void ShowInactive() override;
   void Hide() override;
 
   bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -109,6 +117,8 @@ class Win32Form final : public peer::Form, public Win32Peer {
   // icon and place are only kept: each change to a top-level window is a
   // round trip to the display, and the window is set up in one step here.
   void Settle();
+  // Settles the window and makes its controls, as every showing does first.
+  void PrepareToShow();
   void ApplyStyle();
   void ApplyIcon();
   bool HasEvents() const { return events_ != nullptr; }
@@ -131,8 +141,13 @@ class Win32Form final : public peer::Form, public Win32Peer {
   peer::ControlEvents* events_ = nullptr;
   bool settled_ = false;
   peer::FormStyle style_;
+  HWND owner_ = nullptr;
   std::vector<unsigned char> iconPng_;
   int left_ = 0, top_ = 0, clientWidth_ = 0, clientHeight_ = 0;
+  // The client size set from code, below which a sizeable window never goes.
+  int minWidth_ = 0, minHeight_ = 0;
+  // While the window is given its size from code, no resize is reported.
+  bool placing_ = false;
   std::vector<HWND> chain_;
   HWND focus_ = nullptr;
   // Only compared, and followed only once found among the window's controls:

@@ -493,4 +493,13 @@ TEST_F(Flows, AboutBringsBackTheAboutWindowAfterItWasMinimised) {
 }
 
 }  // namespace
+// Replace through the window's own Replace dialog, by keyboard alone: Replace
+// All is one change to the document, and once the dialog is closed every key
+// reaches the main window again, Find and Go To Line included.
+TEST_F(Flows, ReplaceAllAndFindByKeyboardThenTheWindowTakesEveryKey) {
+  const std::string expected = ReplaceAndFindByKeyboard();
+  App().Save(Work() / "replaced");
+  EXPECT_EQ(WrittenFile(Work() / "replaced.arena", expected), expected);
+}
+
 }  // namespace e2e

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // The files an install puts under its prefix.
 const std::vector<std::string> kInstalledFiles = {
     "bin/trellisk",
-    "lib/trellisk/libtrellisk-window.so",
+    "lib/trellisk/window/libtrellisk-window.so",
     "share/applications/trellisk.desktop",
     "share/doc/trellisk/copyright",
     "share/icons/hicolor/32x32/apps/trellisk.png",

@@ -1,0 +1,184 @@
+// The Edit menu's side of the contract on every backend: the editing
+// commands on an input and the memo, the memo's chosen text in our own byte
+// offsets, a replacement that Undo takes back whole, and menu keys that
+// choose an item from anywhere in the window except where they are editing
+// keys.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/event_loop.h"
+#include "tests/support/input_driver.h"
+#include "tests/ui/scripted_desktop.h"
+#include "vcl/forms.h"
+#include "vcl/menus.h"
+#include "vcl/stdctrls.h"
+
+using namespace vcl;
+
+namespace {
+
+using testing_support::ClipboardText;
+using testing_support::Key;
+using testing_support::PressKey;
+using testing_support::PressTextKey;
+
+class EditingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDesktop(&desktop);
+    form = new TForm(Application);
+    form->SetClientSize(300, 200);
+    edit = Place<TEdit>(10, 10, 200, 21);
+    memo = Place<TMemo>(10, 40, 200, 100);
+    button = Place<TButton>(220, 10, 70, 25);
+    form->Show();
+  }
+  void TearDown() override {
+    delete form;
+    SetDesktop(nullptr);
+  }
+  template <typename T>
+  T* Place(int left, int top, int width, int height) {
+    T* control = new T(form);
+    control->SetParent(form);
+    control->SetBounds(left, top, width, height);
+    control->SetVisible(true);
+    return control;
+  }
+
+  testing_support::ScriptedDesktop desktop;
+  TForm* form = nullptr;
+  TEdit* edit = nullptr;
+  TMemo* memo = nullptr;
+  TButton* button = nullptr;
+};
+
+TEST_F(EditingTest, ClipboardCommandsWorkOnAnInput) {
+  edit->SetText("maps/q3dm17");
+  edit->SelectAll();
+  edit->CopyToClipboard();
+  EXPECT_EQ(ClipboardText(), u"maps/q3dm17");
+  edit->CutToClipboard();
+  EXPECT_EQ(edit->Text(), "");
+  edit->PasteFromClipboard();
+  edit->PasteFromClipboard();
+  EXPECT_EQ(edit->Text(), "maps/q3dm17maps/q3dm17");
+  edit->Undo();
+  EXPECT_NE(edit->Text(), "maps/q3dm17maps/q3dm17");
+  edit->SelectAll();
+  edit->DeleteForward();
+  EXPECT_EQ(edit->Text(), "");
+}
+
+TEST_F(EditingTest, ClipboardCommandsWorkOnTheMemoAndPasteAsTheKeyDoes) {
+  memo->SetText("{\r\nmap \"a\"\r\n}\r\n");
+  // The clipboard's line breaks are the platform's own: one line is copied.
+  memo->Select({3, 7});
+  memo->CopyToClipboard();
+  EXPECT_EQ(ClipboardText(), u"map \"a\"");
+  memo->CutToClipboard();
+  EXPECT_EQ(memo->Text(), "{\r\n\r\n}\r\n");
+  memo->Undo();
+  EXPECT_EQ(memo->Text(), "{\r\nmap \"a\"\r\n}\r\n");
+  memo->SelectAll();
+  memo->PasteFromClipboard();
+  EXPECT_EQ(memo->Text(), "map \"a\"");
+}
+
+// Del with nothing chosen takes the character after the caret, and a line
+// break whole: the document never holds half of one.
+TEST_F(EditingTest, DeleteTakesTheNextCharacterOrTheChosenText) {
+  memo->SetText("ab\r\ncd");
+  memo->Select({2, 0});
+  memo->DeleteForward();
+  EXPECT_EQ(memo->Text(), "abcd");
+  memo->Select({1, 2});
+  memo->DeleteForward();
+  EXPECT_EQ(memo->Text(), "ad");
+}
+
+TEST_F(EditingTest, TheMemosChosenTextIsInBytesOfItsText) {
+  memo->SetText("ab\r\ncd\r\nef");
+  struct Case {
+    peer::TextRange asked;
+    std::size_t start, length;
+  } cases[] = {
+      {{4, 2}, 4, 2},    // "cd"
+      {{8, 2}, 8, 2},    // "ef", past two line breaks
+      {{3, 1}, 2, 2},    // half a line break is taken whole
+      {{1, 3}, 1, 3},    // "b" and the break after it
+      {{6, 100}, 6, 4},  // clamped to the end
+  };
+  for (const Case& c : cases) {
+    memo->Select(c.asked);
+    const peer::TextRange chosen = memo->Selection();
+    EXPECT_EQ(chosen.start, c.start) << c.asked.start;
+    EXPECT_EQ(chosen.length, c.length) << c.asked.start;
+  }
+}
+
+// Replace All puts the whole text in one replacement: one Undo takes back
+// every change, and the memo reports its change as the person's edits do.
+TEST_F(EditingTest, AReplacementIsOneUndoStep) {
+  memo->SetText("fraglimit 10\r\nfraglimit 10\r\n");
+  int changes = 0;
+  memo->OnChange = [&](TObject*) { ++changes; };
+  memo->Select({0, memo->Text().size()});
+  memo->ReplaceSelection("fraglimit 20\nfraglimit 20\r\n");
+  EXPECT_EQ(memo->Text(), "fraglimit 20\r\nfraglimit 20\r\n");
+  EXPECT_GT(changes, 0);
+  EXPECT_EQ(memo->Selection().length, 0u);
+  memo->Undo();
+  EXPECT_EQ(memo->Text(), "fraglimit 10\r\nfraglimit 10\r\n");
+}
+
+// A menu key chooses its item wherever the keyboard is in the window; an
+// editing key is the focused control's own, so Del on a button deletes
+// nothing in the memo and chooses nothing.
+TEST_F(EditingTest, MenuKeysChooseTheirItemsButEditingKeysStayWithTheControl) {
+  auto* bar = new TMainMenu(form);
+  auto* menu = new TMenuItem(form);
+  menu->SetCaption("Edit");
+  auto* goTo = new TMenuItem(form);
+  goTo->SetCaption("Go To Line...");
+  goTo->SetShortCut({peer::Shortcut::Key::CtrlLetter, 'G', false});
+  auto* next = new TMenuItem(form);
+  next->SetCaption("Find Next");
+  next->SetShortCut({peer::Shortcut::Key::F3, 0, false});
+  auto* erase = new TMenuItem(form);
+  erase->SetCaption("Delete");
+  erase->SetShortCut({peer::Shortcut::Key::Delete, 0, true});
+  int goToChosen = 0, nextChosen = 0, eraseChosen = 0;
+  goTo->OnClick = [&](TObject*) { ++goToChosen; };
+  next->OnClick = [&](TObject*) { ++nextChosen; };
+  erase->OnClick = [&](TObject*) { ++eraseChosen; };
+  for (TMenuItem* item : {goTo, next, erase}) {
+    menu->Add(item);
+  }
+  bar->Add(menu);
+  form->SetMenu(bar);
+  memo->SetText("abc");
+  memo->Select({0, 0});
+  Application->ProcessMessages();
+
+  PressTextKey(*memo, u"g", {.control = true});
+  PressTextKey(*button, u"g", {.control = true});
+  PressKey(*edit, Key::F3);
+  button->SetFocus();
+  PressKey(*button, Key::Delete);
+  Application->ProcessMessages();
+  EXPECT_EQ(goToChosen, 2);
+  EXPECT_EQ(nextChosen, 1);
+  EXPECT_EQ(eraseChosen, 0);
+  EXPECT_EQ(memo->Text(), "abc");
+
+  memo->SetFocus();
+  PressKey(*memo, Key::Delete);
+  Application->ProcessMessages();
+  EXPECT_EQ(memo->Text(), "bc");
+  EXPECT_EQ(eraseChosen, 0);
+}
+
+}  // namespace
