@@ -10,6 +10,12 @@
 //     Alternates Save of the main window's document with one plain write()
 //     of the same bytes to a file in FOLDER. Prints both medians and the
 //     median of the per-pair ratios.
+//   document_costs safe SIZES_MB PAIRS FOLDER
+//     For each size, alternates Save over an existing file, which replaces it
+//     whole (a new file, flushed to the disk, renamed over the old one), with
+//     Save over a file that has a second name, which the program writes in
+//     place as every save once did. Prints both medians and the median of
+//     the per-pair ratios, one line per size.
 //   document_costs open SIZE_MB ROUNDS FOLDER
 //     Writes a document of that size to FOLDER, then opens it in the main
 //     window ROUNDS times, each time after an empty document: the whole
@@ -257,6 +263,53 @@ int Save(double megabytes, int pairs, const std::filesystem::path& folder) {
   return 0;
 }
 
+int SafeAgainstInPlace(const std::vector<double>& sizes, int pairs,
+                       const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  vcl::Application->CreateForm(Form1);
+  vcl::Application->CreateForm(Form2);
+  const std::string whole = (folder / "bench-whole").string();
+  const std::string inPlace = (folder / "bench-in-place").string();
+  for (const double megabytes : sizes) {
+    const std::string document = MakeDocument(megabytes);
+    FillIn(*Form1, document);
+    Drain();
+    // Both files are there before each save, as when a person saves again;
+    // the second name makes the save write in place.
+    PlainWrite(whole + ".arena", document);
+    PlainWrite(inPlace + ".arena", document);
+    std::filesystem::remove(inPlace + ".link");
+    std::filesystem::create_hard_link(inPlace + ".arena", inPlace + ".link");
+    std::vector<double> safe, plain, ratio;
+    for (int pair = 0; pair < pairs; ++pair) {
+      ::sync();
+      const Spent w =
+          Measure([&] { document::SaveDocument(Form1->Document(), text::FilePath(whole)); });
+      ::sync();
+      const Spent p =
+          Measure([&] { document::SaveDocument(Form1->Document(), text::FilePath(inPlace)); });
+      safe.push_back(w.wall);
+      plain.push_back(p.wall);
+      ratio.push_back(w.wall / p.wall);
+    }
+    const bool same = std::filesystem::file_size(whole + ".arena") == document.size() &&
+                      std::filesystem::file_size(inPlace + ".link") == document.size() &&
+                      std::filesystem::hard_link_count(inPlace + ".arena") == 2;
+    for (const char* name : {".arena", ".link"}) {
+      std::filesystem::remove(whole + name);
+      std::filesystem::remove(inPlace + name);
+    }
+    if (!same) {
+      std::fprintf(stderr, "document_costs: a save wrote another file than expected\n");
+      return 1;
+    }
+    std::printf("size_mb=%g safe_ms=%.1f in_place_ms=%.1f ratio=%.3f\n", megabytes,
+                Median(safe) / 1e3, Median(plain) / 1e3, Median(ratio));
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 int Open(double megabytes, int rounds, const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
   vcl::Application->CreateForm(Form1);
@@ -311,10 +364,12 @@ int Open(double megabytes, int rounds, const std::filesystem::path& folder) {
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (!((mode == "edit" && argc == 4) || ((mode == "save" || mode == "open") && argc == 5))) {
+  if (!((mode == "edit" && argc == 4) ||
+        ((mode == "save" || mode == "open" || mode == "safe") && argc == 5))) {
     std::fputs(
         "usage: document_costs edit SIZES_MB ROUNDS\n"
         "       document_costs save SIZE_MB PAIRS FOLDER\n"
+        "       document_costs safe SIZES_MB PAIRS FOLDER\n"
         "       document_costs open SIZE_MB ROUNDS FOLDER\n",
         stderr);
     return 2;
@@ -325,6 +380,9 @@ int main(int argc, char** argv) {
   try {
     if (mode == "edit") {
       return Edit(ParseSizes(argv[2]), std::atoi(argv[3]));
+    }
+    if (mode == "safe") {
+      return SafeAgainstInPlace(ParseSizes(argv[2]), std::atoi(argv[3]), argv[4]);
     }
     if (mode == "open") {
       return Open(std::stod(argv[2]), std::atoi(argv[3]), argv[4]);

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,12 +17,25 @@
 namespace document {
 
 // Writes a file in pieces, so a large text never has to be held in one
-// string. The constructor creates the file at path, or empties it when it
-// exists (a relative path is taken against the current directory), and throws
-// CreateFileError when it cannot; nothing is written then. Write adds every
-// byte once, in order, and Finish closes the file; both throw
-// StreamWriteError when the system does not take all bytes or fails to close
-// the file. A writer dropped before Finish closes the file without reporting.
+// string, and so that a failure never costs the file that was there.
+//
+// A regular file with one name is replaced whole: the bytes go to a new file
+// in the same folder, which Finish flushes to the disk and then puts in the
+// old one's place in one step, with the old one's permissions (and owner,
+// where the system lets us). Until then the old file is as it was, and a
+// writer that fails or is dropped removes the new one. Where a new file
+// would surprise the person, the file is written in place instead, as
+// before: a pipe or a device, a symbolic link (its target is written), a
+// file with more than one name, and a folder where no new file can be made.
+//
+// The constructor throws CreateFileError when the file cannot be created or
+// written at all (a relative path is taken against the current directory);
+// nothing has changed then. Write adds every byte once, in order; Write and
+// Finish throw StreamWriteError, naming the file and the system's reason.
+//
+// While a writer exists, a request to end the program (SIGTERM, SIGHUP,
+// SIGINT; a console's close on Windows) waits until it has finished or
+// rolled back, and then ends it as it would have.
 //
 // A regular file is written as fast as the system takes it. Anything else (a
 // pipe, a device) may take bytes as slowly as its reader likes, or never, and
@@ -28,6 +43,11 @@ namespace document {
 // within `deadline` of opening, or Write throws StreamWriteError.
 class FileWriter {
  public:
+  // The most one system write is given: the disk takes a megabyte at the
+  // speed it takes more, and a failure or a request to end the program is
+  // noticed between writes.
+  static constexpr std::size_t kMostInOneWrite = std::size_t(1) << 20;
+
   // Long enough for a reader that is merely slow, short enough that a person
   // waiting on a frozen window would not yet give up on the program.
   static constexpr std::chrono::milliseconds kStreamDeadline{5000};
@@ -41,17 +61,47 @@ class FileWriter {
   void Write(std::string_view bytes);
   void Finish();
 
+  // Whether the file is being replaced whole rather than written in place.
+  bool ReplacesWhole() const;
+
  private:
   // The system's handle of the open file; each platform's file defines it.
   struct Handle;
   std::unique_ptr<Handle> handle_;
 };
 
+// For tests of what a failing disk does: when set, it is asked before each
+// system write with the number of bytes the writer has written so far, and a
+// nonzero answer (an errno value on POSIX, a system error code on Windows)
+// fails that write as if the system had. Empty by default.
+void SetWriteFaultForTesting(std::function<int(std::uint64_t written)> fault);
+
+// What a file on disk was at one moment, enough to tell whether another
+// program has written it since: its identity, size and time of last change.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t identity = 0;
+  std::uint64_t size = 0;
+  std::int64_t changed = 0;  // in the system's own units
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The path as the person should read it in a message: absolute, in UTF-8.
+std::string ShownPath(const text::FilePath& path);
+
+// The file's stamp, or nothing when there is no file at path.
+std::optional<FileStamp> StampOf(const text::FilePath& path);
+
+// The largest file Open takes: beyond it the window would hold the text
+// several times over, more memory than a desktop may spare.
+inline constexpr std::uint64_t kLargestOpenedFile = std::uint64_t(256) << 20;
+
 // Reads the whole file at path (a relative path is taken against the current
 // directory) and returns its bytes. Throws OpenFileError when the file cannot
 // be opened or read, and at once, without waiting, when it is not a regular
-// file: a folder, a named pipe, a socket or a device.
-std::string ReadWholeFile(const text::FilePath& path);
+// file (a folder, a named pipe, a socket or a device) or is larger than
+// maxSize; nothing is read then.
+std::string ReadWholeFile(const text::FilePath& path, std::uint64_t maxSize = ~std::uint64_t(0));
 
 // The first bytes of a file, for a verdict that needs no more of it: at most
 // limit bytes are read, and size is the whole file's (at least bytes.size()).
@@ -98,5 +148,12 @@ inline std::string_view TrimSystemDescription(std::string_view description) {
 
 // The same for OpenFileError: "Cannot open file "<path>". <description>".
 [[noreturn]] void ThrowOpenFileError(std::string_view shownPath, std::string_view description);
+
+// The same for StreamWriteError: "Stream write error. Cannot write file
+// "<path>". <description>".
+[[noreturn]] void ThrowStreamWriteError(std::string_view shownPath, std::string_view description);
+
+// The reason Open gives for a file over the bound, in the program's words.
+std::string TooLargeToOpen(std::uint64_t size, std::uint64_t maxSize);
 
 }  // namespace document

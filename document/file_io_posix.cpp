@@ -6,10 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -163,12 +167,152 @@ FileStart ReadFileStart(const text::FilePath& path, std::size_t limit) {
   return {std::move(bytes), size};
 }
 
-// Closing here as well covers a writer dropped before Finish.
+std::string ShownPath(const text::FilePath& path) {
+  return AbsoluteForMessage(path);
+}
+
+std::optional<FileStamp> StampOf(const text::FilePath& path) {
+  struct stat info {};
+  if (path.native().find('\0') != std::string::npos || ::stat(path.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
+  return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                   static_cast<std::uint64_t>(info.st_size),
+                   std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+namespace {
+
+std::function<int(std::uint64_t)>& WriteFault() {
+  static std::function<int(std::uint64_t)> fault;
+  return fault;
+}
+
+// The requests to end the program that a person or the session sends. While
+// a file is written they are held, and once the writer has finished or
+// rolled back each is acted on as it would have been: the file on disk is
+// then whole, old or new, never cut.
+constexpr int kEndRequests[] = {SIGTERM, SIGHUP, SIGINT};
+
+class EndRequestsHeld {
+ public:
+  EndRequestsHeld() {
+    if (depth_++ > 0) {
+      return;
+    }
+    struct sigaction hold {};
+    hold.sa_handler = Hold;
+    hold.sa_flags = SA_RESTART;
+    sigemptyset(&hold.sa_mask);
+    for (std::size_t i = 0; i < std::size(kEndRequests); ++i) {
+      ::sigaction(kEndRequests[i], &hold, &previous_[i]);
+    }
+  }
+  ~EndRequestsHeld() {
+    if (--depth_ > 0) {
+      return;
+    }
+    for (std::size_t i = 0; i < std::size(kEndRequests); ++i) {
+      ::sigaction(kEndRequests[i], &previous_[i], nullptr);
+    }
+    if (const int held = held_.exchange(0); held != 0) {
+      ::raise(held);
+    }
+  }
+  EndRequestsHeld(const EndRequestsHeld&) = delete;
+  EndRequestsHeld& operator=(const EndRequestsHeld&) = delete;
+
+ private:
+  static void Hold(int signal) {
+    int none = 0;
+    held_.compare_exchange_strong(none, signal);
+  }
+  // Writers live on the window's thread alone; a second one inside the
+  // first leaves the handlers to the outer one.
+  static inline int depth_ = 0;
+  static inline std::atomic<int> held_{0};
+  static inline struct sigaction previous_[std::size(kEndRequests)]{};
+};
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A name no other save picks, in the folder of the file it will replace;
+// hidden, so a file manager does not show it for the moment it exists.
+std::string TemporaryName(const std::string& folder) {
+  static std::atomic<unsigned> counter{0};
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  const unsigned long long mixed = (static_cast<unsigned long long>(::getpid()) << 32) ^
+                                   static_cast<unsigned long long>(now) ^ (++counter * 0x9E3779B9u);
+  char suffix[17];
+  std::snprintf(suffix, sizeof suffix, "%016llx", mixed);
+  return folder + ".trellisk-" + suffix + ".tmp";
+}
+
+// Makes the new file for a whole replacement of path, with the old file's
+// permissions and, where allowed, owner; -1 when it cannot be made, and the
+// file is then written in place.
+int CreateReplacement(const std::string& path, const struct stat* old, std::string& name) {
+  const std::string folder = FolderOf(path);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    name = TemporaryName(folder);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0 && (errno == EEXIST || errno == EINTR)) {
+      continue;
+    }
+    if (fd < 0) {
+      return -1;
+    }
+    if (old == nullptr) {
+      return fd;
+    }
+    // The owner first, since changing it may clear set-id bits. Only root
+    // may give a file away, so a failure keeps the saver as its owner.
+    struct stat made {};
+    if (::fstat(fd, &made) == 0 && (made.st_uid != old->st_uid || made.st_gid != old->st_gid)) {
+      [[maybe_unused]] const int ignored = ::fchown(fd, old->st_uid, old->st_gid);
+    }
+    if (::fchmod(fd, old->st_mode & 07777) == 0) {
+      return fd;
+    }
+    ::close(fd);
+    ::unlink(name.c_str());
+    return -1;
+  }
+  return -1;
+}
+
+// Makes the new name last through a power cut: best effort, as not every
+// file system can flush a folder.
+void FlushFolder(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+void SetWriteFaultForTesting(std::function<int(std::uint64_t)> fault) {
+  WriteFault() = std::move(fault);
+}
+
+// Declared first, the held requests are acted on last, once the descriptor
+// is closed and a new file that never took the old one's place is gone.
 struct FileWriter::Handle {
+  EndRequestsHeld held;
   int fd = -1;
   // Set for anything that is not a regular file: its writes do not wait,
   // and all of them together must be done by then.
   std::optional<std::chrono::steady_clock::time_point> deadline;
+  std::string target;
+  // The new file while it is not yet in place; empty when writing in place.
+  std::string replacement;
+  std::uint64_t written = 0;
   Handle() = default;
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
@@ -176,7 +320,14 @@ struct FileWriter::Handle {
     if (fd >= 0) {
       ::close(fd);
     }
+    if (!replacement.empty()) {
+      ::unlink(replacement.c_str());
+    }
   }
+  [[noreturn]] void Fail(std::string_view description) const {
+    ThrowStreamWriteError(AbsoluteForMessage(text::FilePath(target)), description);
+  }
+  [[noreturn]] void Fail(int error) const { Fail(SystemDescription(error)); }
 };
 
 FileWriter::FileWriter(const text::FilePath& path, std::chrono::milliseconds deadline)
@@ -188,6 +339,35 @@ FileWriter::FileWriter(const text::FilePath& path, std::chrono::milliseconds dea
   if (path.native().find('\0') != std::string::npos) {
     FailToCreate(path, EINVAL);
   }
+  handle_->target = path.native();
+
+  // Only a regular file with this one name (not a link to it) is replaced
+  // whole, and a name where nothing is yet is made whole too. An existing
+  // file is opened for writing first, without emptying it, so one the
+  // person may not write is refused exactly as before.
+  struct stat old {};
+  if (::lstat(path.c_str(), &old) == 0) {
+    if (S_ISREG(old.st_mode) && old.st_nlink == 1) {
+      int probe = -1;
+      do {
+        probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+      } while (probe < 0 && errno == EINTR);
+      if (probe < 0 && errno != ENOENT) {
+        FailToCreate(path, errno);
+      }
+      if (probe >= 0) {
+        ::close(probe);
+        handle_->fd = CreateReplacement(handle_->target, &old, handle_->replacement);
+      }
+    }
+  } else if (errno == ENOENT) {
+    handle_->fd = CreateReplacement(handle_->target, nullptr, handle_->replacement);
+  }
+  if (handle_->fd >= 0) {
+    return;
+  }
+  handle_->replacement.clear();
+
   // Opening a named pipe waits until someone reads it, for ever if nobody
   // does, and the window would freeze. Without waiting, a pipe with no
   // reader fails with ENXIO instead; every other file opens as it would.
@@ -215,6 +395,10 @@ FileWriter::FileWriter(const text::FilePath& path, std::chrono::milliseconds dea
 }
 
 FileWriter::~FileWriter() = default;
+
+bool FileWriter::ReplacesWhole() const {
+  return !handle_->replacement.empty();
+}
 
 namespace {
 
@@ -247,33 +431,59 @@ void FileWriter::Write(std::string_view bytes) {
   const char* next = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    const ssize_t written = ::write(handle_->fd, next, left);
+    if (WriteFault()) {
+      if (const int injected = WriteFault()(handle_->written); injected != 0) {
+        handle_->Fail(injected);
+      }
+    }
+    const ssize_t written = ::write(handle_->fd, next, std::min(left, kMostInOneWrite));
     if (written < 0 && errno == EINTR) {
       continue;
     }
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && handle_->deadline) {
       if (!WaitUntilWritable(handle_->fd, *handle_->deadline)) {
-        throw StreamWriteError();
+        handle_->Fail("Nothing took the rest of the text in time");
       }
       continue;
     }
-    // Taking nothing from a non-empty buffer would never end, so it counts as a failure.
-    if (written <= 0) {
-      throw StreamWriteError();
+    if (written < 0) {
+      handle_->Fail(errno);
+    }
+    // Taking nothing from a non-empty buffer would never end, so it counts
+    // as a failure; a disk that does so is full.
+    if (written == 0) {
+      handle_->Fail(ENOSPC);
     }
     next += written;
     left -= static_cast<std::size_t>(written);
+    handle_->written += static_cast<std::uint64_t>(written);
   }
 }
 
 void FileWriter::Finish() {
-  // Network and quota-limited file systems may report a lost write only here.
-  // The descriptor is released even when close() fails, so it is not retried.
+  // The descriptor is released even when closing fails, so it is not
+  // retried. A new file is flushed to the disk before it takes the old one's
+  // place, so a power cut leaves one or the other whole.
   const int fd = handle_->fd;
   handle_->fd = -1;
-  if (::close(fd) != 0) {
-    throw StreamWriteError();
+  const bool whole = !handle_->replacement.empty();
+  if (whole && ::fsync(fd) != 0) {
+    const int error = errno;
+    ::close(fd);
+    handle_->Fail(error);
   }
+  // Network and quota-limited file systems may report a lost write only here.
+  if (::close(fd) != 0) {
+    handle_->Fail(errno);
+  }
+  if (!whole) {
+    return;
+  }
+  if (::rename(handle_->replacement.c_str(), handle_->target.c_str()) != 0) {
+    handle_->Fail(errno);
+  }
+  handle_->replacement.clear();
+  FlushFolder(handle_->target);
 }
 
 bool PathExists(const text::FilePath& path) {

@@ -1,7 +1,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -128,10 +131,117 @@ FileStart ReadFileStart(const text::FilePath& path, std::size_t limit) {
   return {std::move(bytes), whole};
 }
 
-// Closing here as well covers a writer dropped before Finish, and a file
-// opened and then refused in the constructor.
+std::string ShownPath(const text::FilePath& path) {
+  std::wstring shown = path.native();
+  std::replace(shown.begin(), shown.end(), L'\0', L'?');
+  return WideToUtf8(FullPath(shown));
+}
+
+std::optional<FileStamp> StampOf(const text::FilePath& path) {
+  if (path.native().find(L'\0') != std::wstring::npos) {
+    return std::nullopt;
+  }
+  // Opened with every sharing mode, so a file another program holds open is
+  // still looked at; nothing is read.
+  const HANDLE file = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return std::nullopt;
+  }
+  const ClosedAtEnd closer(file);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(file, &info)) {
+    return std::nullopt;
+  }
+  return FileStamp{info.dwVolumeSerialNumber,
+                   (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+                   (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
+                   std::int64_t((std::uint64_t(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                info.ftLastWriteTime.dwLowDateTime)};
+}
+
+namespace {
+
+std::function<int(std::uint64_t)>& WriteFault() {
+  static std::function<int(std::uint64_t)> fault;
+  return fault;
+}
+
+// A console's close, a log-off or a shutdown arrives on a thread of its own
+// and ends the process when the handlers return. While a file is written
+// the handler waits for the writer to finish or roll back, so what is on
+// disk is whole. (The window's WM_ENDSESSION is a message: it waits for the
+// save anyway, as the window's thread runs it.) The lock is held by the
+// window's thread for the length of a write, and once the handler has it, it
+// keeps it: the process is ending, and no save may start.
+SRWLOCK& WritingLock() {
+  static SRWLOCK lock = SRWLOCK_INIT;
+  return lock;
+}
+
+BOOL WINAPI WaitForTheWriter(DWORD) {
+  ::AcquireSRWLockExclusive(&WritingLock());
+  return FALSE;
+}
+
+class EndRequestsHeld {
+ public:
+  EndRequestsHeld() {
+    [[maybe_unused]] static const bool installed = ::SetConsoleCtrlHandler(WaitForTheWriter, TRUE);
+    ::AcquireSRWLockShared(&WritingLock());
+  }
+  ~EndRequestsHeld() { ::ReleaseSRWLockShared(&WritingLock()); }
+  EndRequestsHeld(const EndRequestsHeld&) = delete;
+  EndRequestsHeld& operator=(const EndRequestsHeld&) = delete;
+};
+
+std::wstring FolderOf(const std::wstring& path) {
+  const std::size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+// A name no other save picks, in the folder of the file it will replace,
+// hidden while it exists.
+HANDLE CreateReplacement(const std::wstring& full, std::wstring& name) {
+  static LONG counter = 0;
+  const std::wstring folder = FolderOf(full);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    wchar_t suffix[32];
+    const unsigned long long mixed =
+        (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^ ::GetTickCount64() ^
+        (static_cast<unsigned long long>(::InterlockedIncrement(&counter)) * 0x9E3779B9u);
+    ::swprintf(suffix, 32, L"%016llx", mixed);
+    name = folder + L".trellisk-" + suffix + L".tmp";
+    if (name.size() >= MAX_PATH) {
+      return INVALID_HANDLE_VALUE;
+    }
+    const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) {
+      return file;
+    }
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+void SetWriteFaultForTesting(std::function<int(std::uint64_t)> fault) {
+  WriteFault() = std::move(fault);
+}
+
+// Declared first, the held requests go last, once the file is closed and a
+// new file that never took the old one's place is gone.
 struct FileWriter::Handle {
+  EndRequestsHeld held;
   HANDLE file = INVALID_HANDLE_VALUE;
+  std::wstring target;  // the full path
+  // The new file while it is not yet in place; empty when writing in place.
+  std::wstring replacement;
+  bool replacesExisting = false;
+  DWORD attributes = FILE_ATTRIBUTE_NORMAL;  // what the file keeps once in place
+  std::uint64_t written = 0;
   Handle() = default;
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
@@ -139,6 +249,12 @@ struct FileWriter::Handle {
     if (file != INVALID_HANDLE_VALUE) {
       ::CloseHandle(file);
     }
+    if (!replacement.empty()) {
+      ::DeleteFileW(replacement.c_str());
+    }
+  }
+  [[noreturn]] void Fail(DWORD error) const {
+    ThrowStreamWriteError(WideToUtf8(target), SystemDescription(error));
   }
 };
 
@@ -154,6 +270,7 @@ FileWriter::FileWriter(const text::FilePath& path, std::chrono::milliseconds)
     FailToCreate(FullPath(shown), ERROR_INVALID_NAME);
   }
   const std::wstring full = FullPath(path.native());
+  handle_->target = full;
   // The name goes to the system as typed, so its own rules for names apply.
   // Only a path longer than Windows takes without long-path support is
   // refused here, so the outcome does not depend on the system's settings.
@@ -166,15 +283,16 @@ FileWriter::FileWriter(const text::FilePath& path, std::chrono::milliseconds)
     FailToCreate(full, ERROR_INVALID_NAME);
   }
 
-  // Opened, not created afresh, and then cut to zero: an existing file keeps
-  // its attributes, so a hidden or system file can be saved over (creating
-  // it anew would be refused unless its attributes were repeated) and stays
-  // what it was, as the same file does on Linux.
+  // Opened, not created afresh: an existing file keeps its attributes, so a
+  // hidden or system file can be saved over (creating it anew would be
+  // refused unless its attributes were repeated) and stays what it was, as
+  // the same file does on Linux. Nothing is cut yet.
   handle_->file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle_->file == INVALID_HANDLE_VALUE) {
     FailToCreate(full, ::GetLastError());
   }
+  const bool created = ::GetLastError() != ERROR_ALREADY_EXISTS;
   // Names such as NUL, AUX or COM1 open a device on many systems, which takes
   // the text and keeps nothing; saving would then seem to succeed and the
   // document be lost.
@@ -190,6 +308,30 @@ FileWriter::FileWriter(const text::FilePath& path, std::chrono::milliseconds)
   if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
     FailToCreate(full, ERROR_ACCESS_DENIED);
   }
+
+  // A file with one name that is no link is replaced whole; the empty file
+  // just made to try the name stands in for the old one.
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 && info.nNumberOfLinks <= 1) {
+    const HANDLE made = CreateReplacement(full, handle_->replacement);
+    if (made != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(handle_->file);
+      handle_->file = made;
+      handle_->replacesExisting = !created;
+      if (!created) {
+        constexpr DWORD kSettable = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                    FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        if ((info.dwFileAttributes & kSettable) != 0) {
+          handle_->attributes = info.dwFileAttributes & kSettable;
+        }
+      }
+      if (created) {
+        // Nothing was there: the name stays free until the text is whole.
+        ::DeleteFileW(path.c_str());
+      }
+      return;
+    }
+    handle_->replacement.clear();
+  }
   if (!::SetEndOfFile(handle_->file)) {
     FailToCreate(full, ::GetLastError());
   }
@@ -197,29 +339,74 @@ FileWriter::FileWriter(const text::FilePath& path, std::chrono::milliseconds)
 
 FileWriter::~FileWriter() = default;
 
+bool FileWriter::ReplacesWhole() const {
+  return !handle_->replacement.empty();
+}
+
 void FileWriter::Write(std::string_view bytes) {
   // WriteFile takes at most a DWORD's worth at a time and may take less than
   // asked, so the rest is offered again until all is taken or a call fails.
   const char* next = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    const DWORD chunk = left > 0x40000000 ? 0x40000000 : static_cast<DWORD>(left);
+    if (WriteFault()) {
+      if (const int injected = WriteFault()(handle_->written); injected != 0) {
+        handle_->Fail(DWORD(injected));
+      }
+    }
+    const DWORD chunk = static_cast<DWORD>(std::min(left, kMostInOneWrite));
     DWORD written = 0;
-    // Taking nothing from a non-empty buffer would never end, so it counts as a failure.
-    if (!::WriteFile(handle_->file, next, chunk, &written, nullptr) || written == 0) {
-      throw StreamWriteError();
+    if (!::WriteFile(handle_->file, next, chunk, &written, nullptr)) {
+      handle_->Fail(::GetLastError());
+    }
+    // Taking nothing from a non-empty buffer would never end, so it counts
+    // as a failure; a disk that does so is full.
+    if (written == 0) {
+      handle_->Fail(ERROR_DISK_FULL);
     }
     next += written;
     left -= written;
+    handle_->written += written;
   }
 }
 
 void FileWriter::Finish() {
+  // The handle is released even when closing fails, so it is not retried. A
+  // new file is flushed to the disk before it takes the old one's place, so
+  // a power cut leaves one or the other whole.
   const HANDLE file = handle_->file;
   handle_->file = INVALID_HANDLE_VALUE;
-  if (!::CloseHandle(file)) {
-    throw StreamWriteError();
+  const bool whole = !handle_->replacement.empty();
+  if (whole && !::FlushFileBuffers(file)) {
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(file);
+    handle_->Fail(error);
   }
+  if (!::CloseHandle(file)) {
+    handle_->Fail(::GetLastError());
+  }
+  if (!whole) {
+    return;
+  }
+  const std::wstring& target = handle_->target;
+  const std::wstring& replacement = handle_->replacement;
+  // The replacement takes the old file's attributes (set here too, as not
+  // every system's ReplaceFileW carries them over), its security and its
+  // creation time with its place; the new file's own hidden mark goes.
+  ::SetFileAttributesW(replacement.c_str(), handle_->attributes);
+  if (handle_->replacesExisting) {
+    if (!::ReplaceFileW(target.c_str(), replacement.c_str(), nullptr,
+                        REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                        nullptr)) {
+      handle_->Fail(::GetLastError());
+    }
+  } else {
+    if (!::MoveFileExW(replacement.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      handle_->Fail(::GetLastError());
+    }
+  }
+  handle_->replacement.clear();
 }
 
 bool PathExists(const text::FilePath& path) {

@@ -59,7 +59,7 @@ std::string FileBytesToText(std::string_view bytes) {
 }
 
 std::string OpenDocumentText(const text::FilePath& path) {
-  return FileBytesToText(ReadWholeFile(path));
+  return FileBytesToText(ReadWholeFile(path, kLargestOpenedFile));
 }
 
 bool PlainlyNotText(std::string_view bytes) {

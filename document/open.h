@@ -36,7 +36,8 @@ class NulByteError : public FileError {
 // and every other byte stays. Throws NulByteError at the first NUL.
 std::string FileBytesToText(std::string_view bytes);
 
-// ReadWholeFile, then FileBytesToText.
+// ReadWholeFile, refusing a file larger than the window can hold
+// (kLargestOpenedFile), then FileBytesToText.
 std::string OpenDocumentText(const text::FilePath& path);
 
 // A file's bytes as the document takes them: its text without any NUL byte,

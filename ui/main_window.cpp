@@ -302,6 +302,7 @@ void TForm1::New1Click(TObject*) {
   SaveDialog2->SetFileName({});
   savedFile_.Forget();
   exportedFile_.Forget();
+  diskFile_.Forget();
   Button2->Click();
 }
 
@@ -349,6 +350,7 @@ void TForm1::LoadFile(const text::FilePath& path) {
   SaveDialog1->SetFileName(path.WithoutExtension(".arena"));
   savedFile_.Remember(path);
   exportedFile_.Forget();
+  diskFile_.Remember(path);
   documentFile_ = path;
   if (OnDocumentOpened) {
     OnDocumentOpened(this);
@@ -360,12 +362,25 @@ void TForm1::Save1Click(TObject*) {
   if (!file) {
     return;
   }
+  if (!MayReplaceOnDisk(*file)) {
+    return;
+  }
   document::SaveDocument(Document(), SaveDialog1->FileName());
   savedFile_.Remember(*file);
-  documentFile_ = SaveDialog1->FileName().WithAddedExtension(".arena");
+  diskFile_.Remember(*file);
+  documentFile_ = *file;
   if (OnDocumentSaved) {
     OnDocumentSaved(this);
   }
+}
+
+bool TForm1::MayReplaceOnDisk(const text::FilePath& file) {
+  if (!diskFile_.ChangedOnDisk(file)) {
+    return true;
+  }
+  return ShowMessageBox({document::DiskFile::ChangedQuestion(file), "Confirm",
+                         TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNoCancel, this}) ==
+         TModalResult::mrYes;
 }
 
 void TForm1::Exporttotxt1Click(TObject*) {

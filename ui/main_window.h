@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "arena/catalogue.h"
+#include "document/save.h"
 #include "text/find_text.h"
 #include "ui/memo_document.h"
 #include "ui/write_target.h"
@@ -150,12 +151,16 @@ class TForm1 : public vcl::TForm {
   bool FindInDocument(const std::string& what, const text::FindOptions& options);
   void CheckSide(arena::BotSide side, bool checked);
   void LoadFile(const text::FilePath& path);
+  // Whether Save may write file: not when another program has written the
+  // document's own file since it was opened or saved, unless the person says so.
+  bool MayReplaceOnDisk(const text::FilePath& file);
 
   std::unique_ptr<ui::MemoDocument> document_;
   // What Save and Export write again without asking.
   ui::OwnFile savedFile_;
   ui::OwnFile exportedFile_;
   text::FilePath documentFile_;
+  document::DiskFile diskFile_;
 };
 
 extern TForm1* Form1;

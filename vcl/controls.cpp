@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <stdexcept>
 
 #include "vcl/forms.h"
@@ -142,6 +143,12 @@ int TWinControl::TabOrder() const {
 void RunHandler(const std::function<void()>& handler, const TComponent* source) {
   try {
     handler();
+  } catch (const std::bad_alloc&) {
+    // The library's own name for it means nothing to a person. Commands
+    // build what they need before they change the document, so a failure
+    // leaves it as it was.
+    Application->ShowException(
+        std::runtime_error("There is not enough memory to finish this command"), FormOf(source));
   } catch (const std::exception& error) {
     Application->ShowException(error, FormOf(source));
   } catch (...) {

@@ -31,6 +31,7 @@
 
 #include "document/arena_document.h"
 #include "document/file_io.h"
+#include "tests/document/file_bytes.h"
 #include "tests/support/text_document.h"
 #include "text/cp1252.h"
 #include "text/file_path.h"
@@ -71,15 +72,8 @@ void WriteAs(Operation op, TextDocument& doc, const fs::path& chosenName) {
   }
 }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
 
 // CR LF breaks, code page 1252 bytes (é, €), a NUL byte that a C-string
 // shortcut would cut at, lone CR and LF that a newline conversion would touch,
@@ -614,7 +608,8 @@ TEST_P(FaultTest, ReportsTheFaultAndLeavesTheDocumentAlone) {
       WriteAs(op, doc, target.chosenName);
       ADD_FAILURE() << "no exception";
     } catch (const StreamWriteError& e) {
-      EXPECT_STREQ(e.what(), "Stream write error");
+      EXPECT_EQ(std::string(e.what()), "Stream write error. Cannot write file \"" +
+                                           target.shownPath + "\". " + ExpectedDescription(ENOSPC));
     }
   } else {
     try {

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -30,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/file_io.h"
 #include "tests/ui/window_fixture.h"
 
 namespace {
@@ -56,6 +58,10 @@ std::string CannotCreate(const std::string& path, const std::string& reason) {
   return "Cannot create file \"" + path + "\". " + reason + ".";
 }
 
+std::string CannotWrite(const std::string& path, const std::string& reason) {
+  return "Stream write error. Cannot write file \"" + path + "\". " + reason + ".";
+}
+
 // The system's words for a failure: the POSIX text here, the system's own
 // description of the error code on Windows.
 #ifdef _WIN32
@@ -67,7 +73,7 @@ std::string Why(const char* posixText, unsigned long) {
   return posixText;
 }
 // The Windows error codes the rows name, which only Windows looks at.
-constexpr unsigned long ERROR_PATH_NOT_FOUND = 3, ERROR_ACCESS_DENIED = 5,
+constexpr unsigned long ERROR_PATH_NOT_FOUND = 3, ERROR_ACCESS_DENIED = 5, ERROR_DISK_FULL = 112,
                         ERROR_FILENAME_EXCED_RANGE = 206;
 #endif
 
@@ -90,8 +96,10 @@ class FileFaultTest;
 struct FaultCase {
   const char* name;
   Target (*prepare)(FileFaultTest& test, const std::string& extension);
-  // Runs in a child process whose file size limit is lowered, on a document
-  // many times the limit.
+  // On a document many times the file size limit (so the text goes to the
+  // disk in several writes).
+  bool largeDocument = false;
+  // Runs in a child process whose file size limit is lowered.
   bool underSizeLimit = false;
 };
 
@@ -147,6 +155,7 @@ class FileFaultTest : public WindowTest,
 
  protected:
   void TearDown() override {
+    document::SetWriteFaultForTesting({});
     for (const std::string& path : immutable_) {
 #ifdef _WIN32
       EXPECT_TRUE(::SetFileAttributesW(fs::path(path).wstring().c_str(), FILE_ATTRIBUTE_NORMAL))
@@ -231,9 +240,15 @@ class FileFaultTest : public WindowTest,
     EXPECT_TRUE(Form1->Visible());
     if (target.untouched) {
       EXPECT_EQ(ReadFile(target.untouched->first), target.untouched->second);
+      // Nothing else is left in the folder of the file.
+      EXPECT_EQ(
+          std::distance(fs::directory_iterator(fs::path(target.untouched->first).parent_path()),
+                        fs::directory_iterator()),
+          1);
     }
 
     liftFault();
+    document::SetWriteFaultForTesting({});
     Form1->Button1->Click();
     const std::string more = Form1->Memo1->Text();
     EXPECT_EQ(more, text + entry);
@@ -320,17 +335,41 @@ Target NameTooLong(FileFaultTest& test, const std::string& ext) {
           {}};
 }
 
+const std::string kOldFile = "{\r\nold entry\r\n}\r\n";
+
+// The disk fails part way through the text (injected at the file layer, on
+// both systems): the file that was there keeps its bytes.
+Target DiskFullMidWrite(FileFaultTest& test, const std::string& ext) {
+  FileFaultTest::WriteFile(test.Path("maps" + ext), kOldFile);
+#ifdef _WIN32
+  const int full = ERROR_DISK_FULL;
+#else
+  const int full = ENOSPC;
+#endif
+  document::SetWriteFaultForTesting(
+      [full](std::uint64_t written) { return written > 0 ? full : 0; });
+  return {test.Path("maps"),
+          CannotWrite(test.Path("maps" + ext), Why("No space left on device", ERROR_DISK_FULL)),
+          {{test.Path("maps" + ext), kOldFile}},
+          {}};
+}
+
 #ifndef _WIN32
 Target DiskFull(FileFaultTest& test, const std::string& ext) {
   if (!fs::exists("/dev/full")) {
     return {{}, {}, {}, "this system has no /dev/full"};
   }
   fs::create_symlink("/dev/full", test.Path("maps" + ext));
-  return {test.Path("maps"), "Stream write error.", {}, {}};
+  return {
+      test.Path("maps"), CannotWrite(test.Path("maps" + ext), "No space left on device"), {}, {}};
 }
 
-Target SizeLimit(FileFaultTest& test, const std::string&) {
-  return {test.Path("maps"), "Stream write error.", {}, {}};
+Target SizeLimit(FileFaultTest& test, const std::string& ext) {
+  FileFaultTest::WriteFile(test.Path("maps" + ext), kOldFile);
+  return {test.Path("maps"),
+          CannotWrite(test.Path("maps" + ext), "File too large"),
+          {{test.Path("maps" + ext), kOldFile}},
+          {}};
 }
 #endif
 
@@ -353,11 +392,12 @@ const FaultCase kFaults[] = {
     {"PathIsAFolder", NameIsAFolder},
     {"ParentIsAFile", ParentIsAFile},
     {"NameTooLong", NameTooLong},
+    {"DiskFullMidWrite", DiskFullMidWrite, true},
 // Windows has no device that is always full and no per-process limit on a
 // file's size, so a write that fails part way is checked on POSIX alone.
 #ifndef _WIN32
     {"DiskFull", DiskFull},
-    {"FileSizeLimitMidWrite", SizeLimit, true},
+    {"FileSizeLimitMidWrite", SizeLimit, true, true},
 #endif
     {"ReadOnlyFile", ReadOnlyFile},
 };
@@ -366,7 +406,7 @@ TEST_P(FileFaultTest, ShowsTheErrorKeepsTheDocumentAndTheWindowGoesOn) {
   const FaultCase& fault = std::get<0>(GetParam());
   const Command command = std::get<1>(GetParam());
   Form1->Show();
-  if (fault.underSizeLimit) {
+  if (fault.largeDocument) {
     Form1->Memo1->SetText(LargeText());
   }
   const std::string entry = AddEntry();
@@ -383,8 +423,6 @@ TEST_P(FileFaultTest, ShowsTheErrorKeepsTheDocumentAndTheWindowGoesOn) {
   ASSERT_GT(Form1->Memo1->Text().size(), 10 * kFileSizeLimit);
   InChildUnderSizeLimit(
       [&](const std::function<void()>& lift) { FailThenRecover(command, target, entry, lift); });
-  // The limit stopped the write part way, not at the open.
-  EXPECT_EQ(fs::file_size(target.chosen + Extension(command)), kFileSizeLimit);
 #endif
 }
 

@@ -1,0 +1,189 @@
+// What the person meets through the real main window when the file on disk
+// is not what the document left there, when a file is too large to open or
+// memory runs out, and when the program is asked to end during a save.
+
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "document/file_io.h"
+#include "tests/ui/window_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::WindowTest;
+using namespace vcl;
+
+class SafeSaveWindowTest : public WindowTest {
+ protected:
+  void TearDown() override {
+    document::SetWriteFaultForTesting({});
+    WindowTest::TearDown();
+  }
+  static void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+  }
+  void Open(const std::string& path) {
+    desktop.openAnswers.push_back(path);
+    RunHandler([] { Form1->Open1->Click(); });
+  }
+  // The window with one entry, saved so Open asks nothing first, and a
+  // sparse file of that size (it costs no disk) to open; returns its path.
+  std::string ShowASavedEntryAndASparseFile(std::uint64_t size) {
+    Form1->Show();
+    Form1->Button1->Click();
+    Form1->Document().SetModified(false);
+    const std::string big = Path("big.arena");
+    WriteFile(big, "");
+    fs::resize_file(big, size);
+    return big;
+  }
+  void Save(const std::string& chosen) {
+    desktop.saveAnswers.push_back(chosen);
+    RunHandler([] { Form1->Save1->Click(); });
+  }
+};
+
+const std::string kOurs = "{\r\nmap \"mp/ours\"\r\n}\r\n";
+const std::string kTheirs = "{\r\nmap \"mp/their\"\r\n}\r\n";
+
+// Another program writes the file the document came from. Save to it asks
+// first; No and Cancel keep the other program's bytes and the document's
+// changes, Yes replaces. Our own save is no change, so the next asks nothing.
+TEST_F(SafeSaveWindowTest, SaveAsksBeforeReplacingAFileAnotherProgramWrote) {
+  Form1->Show();
+  const std::string file = Path("maps.arena");
+  WriteFile(file, kOurs);
+  Open(file);
+  ASSERT_EQ(Form1->Memo1->Text(), kOurs);
+  Form1->Button1->Click();
+  const std::string text = Form1->Memo1->Text();
+  WriteFile(file, kTheirs);
+
+  for (const TModalResult answer : {TModalResult::mrNo, TModalResult::mrCancel}) {
+    desktop.messageAnswers.push_back(answer);
+    Save(Path("maps"));
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].type, TMsgDlgType::mtConfirmation);
+    EXPECT_NE(desktop.messages[0].text.find(
+                  "\"" + document::ShownPath(text::FilePath(fs::path(file).native())) +
+                  "\" has been changed by another program"),
+              std::string::npos)
+        << desktop.messages[0].text;
+    EXPECT_EQ(ReadFile(file), kTheirs);
+    EXPECT_TRUE(Form1->Document().Modified());
+    desktop.messages.clear();
+  }
+
+  desktop.messageAnswers.push_back(TModalResult::mrYes);
+  Save(Path("maps"));
+  EXPECT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(ReadFile(file), text);
+  EXPECT_FALSE(Form1->Document().Modified());
+
+  Form1->Button1->Click();
+  Save(Path("maps"));
+  EXPECT_EQ(desktop.messages.size(), 1u) << desktop.messages.back().text;
+  EXPECT_EQ(ReadFile(file), Form1->Memo1->Text());
+}
+
+// A file over the bound is refused by its size, before a byte is read, and
+// the document stays.
+TEST_F(SafeSaveWindowTest, OpenRefusesAFileTooLargeToHold) {
+  const std::string big = ShowASavedEntryAndASparseFile(document::kLargestOpenedFile + 1);
+  const std::string text = Form1->Memo1->Text();
+  Open(big);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].type, TMsgDlgType::mtError);
+  EXPECT_EQ(desktop.messages[0].text,
+            "Cannot open file \"" + big +
+                "\". It is 257 MB, and this program opens files of up to 256 MB.");
+  EXPECT_EQ(Form1->Memo1->Text(), text);
+}
+
+#ifndef _WIN32
+
+// Runs body in a child process and returns how the child ended.
+template <typename Body>
+int InChild(Body body) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    body();
+    std::fflush(stdout);
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return status;
+}
+
+// Memory runs out while a command runs (a limit on the child's address
+// space, met by the buffer for a file within the bound): the person reads a
+// sentence of ours, and the document is as it was.
+TEST_F(SafeSaveWindowTest, RunningOutOfMemoryGivesOurMessageAndKeepsTheDocument) {
+  const std::string big = ShowASavedEntryAndASparseFile(document::kLargestOpenedFile - 1);
+  const std::string text = Form1->Memo1->Text();
+  const int status = InChild([&] {
+    const rlimit small{std::uint64_t(64) << 20, RLIM_INFINITY};
+    rlimit current{};
+    ::getrlimit(RLIMIT_AS, &current);
+    // What the process has mapped already, read from the system.
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    const rlimit lowered{pages * std::uint64_t(::sysconf(_SC_PAGESIZE)) + small.rlim_cur,
+                         current.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &lowered), 0);
+    Open(big);
+    ::setrlimit(RLIMIT_AS, &current);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text, "There is not enough memory to finish this command.");
+    EXPECT_EQ(Form1->Memo1->Text(), text);
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// The session asks the program to end while it saves a large document over
+// its file: the program ends, but only once the file on disk is whole.
+TEST_F(SafeSaveWindowTest, AnEndRequestDuringASaveWaitsForTheSave) {
+  Form1->Show();
+  std::string text;
+  const std::string line = "// " + std::string(61, 'x') + "\r\n";
+  while (text.size() < (std::size_t(3) << 20)) {
+    text += line;
+  }
+  Form1->Memo1->SetText(text);
+  WriteFile(Path("maps.arena"), kOurs);
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    const int status = InChild([&] {
+      document::SetWriteFaultForTesting([signal](std::uint64_t written) {
+        if (written > 0) {
+          ::kill(::getpid(), signal);
+        }
+        return 0;
+      });
+      Save(Path("maps"));
+    });
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": " << status;
+    EXPECT_TRUE(ReadFile(Path("maps.arena")) == text) << signal;
+  }
+}
+
+#endif
+
+}  // namespace
