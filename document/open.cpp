@@ -80,7 +80,7 @@ bool PlainlyNotText(std::string_view bytes) {
 }
 
 FileText ReadFileText(const text::FilePath& path) {
-  std::string bytes = ReadWholeFile(path);
+  std::string bytes = ReadWholeFile(path, kLargestOpenedFile);
   if (PlainlyNotText(bytes)) {
     ThrowOpenFileError(PathForMessage(path),
                        "It is not a text file: NUL and control bytes run all through it, as "

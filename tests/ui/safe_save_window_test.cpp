@@ -177,6 +177,8 @@ TEST_F(SafeSaveWindowTest, AnEndRequestDuringASaveWaitsForTheSave) {
         }
         return 0;
       });
+      // The file is not the document's own: the person agrees to replace it.
+      desktop.messageAnswers.push_back(TModalResult::mrYes);
       Save(Path("maps"));
     });
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": " << status;
