@@ -191,7 +191,9 @@ void Win32Form::SetStyle(const peer::FormStyle& style) {
 void Win32Form::ApplyStyle() {
   const LONG_PTR kept = GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_VISIBLE;
   SetWindowLongPtrW(hwnd_, GWL_STYLE, LONG_PTR(StyleBits()) | kept);
-  SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, LONG_PTR(ExStyleBits()));
+  // Taking dropped files is set apart from the style; a new style keeps it.
+  const LONG_PTR keptEx = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_ACCEPTFILES;
+  SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, LONG_PTR(ExStyleBits()) | keptEx);
   // The system keeps an owned window above its owner and minimises it along.
   SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
   SetWindowPos(hwnd_, style_.stayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
