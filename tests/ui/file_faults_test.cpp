@@ -342,12 +342,12 @@ const std::string kOldFile = "{\r\nold entry\r\n}\r\n";
 Target DiskFullMidWrite(FileFaultTest& test, const std::string& ext) {
   FileFaultTest::WriteFile(test.Path("maps" + ext), kOldFile);
 #ifdef _WIN32
-  const int full = ERROR_DISK_FULL;
+  constexpr int full = ERROR_DISK_FULL;
 #else
-  const int full = ENOSPC;
+  constexpr int full = ENOSPC;
 #endif
   document::SetWriteFaultForTesting(
-      [full](std::uint64_t written) { return written > 0 ? full : 0; });
+      [](std::uint64_t written) { return written > 0 ? full : 0; });
   return {test.Path("maps"),
           CannotWrite(test.Path("maps" + ext), Why("No space left on device", ERROR_DISK_FULL)),
           {{test.Path("maps" + ext), kOldFile}},
