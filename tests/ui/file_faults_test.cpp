@@ -346,8 +346,7 @@ Target DiskFullMidWrite(FileFaultTest& test, const std::string& ext) {
 #else
   constexpr int full = ENOSPC;
 #endif
-  document::SetWriteFaultForTesting(
-      [](std::uint64_t written) { return written > 0 ? full : 0; });
+  document::SetWriteFaultForTesting([](std::uint64_t written) { return written > 0 ? full : 0; });
   return {test.Path("maps"),
           CannotWrite(test.Path("maps" + ext), Why("No space left on device", ERROR_DISK_FULL)),
           {{test.Path("maps" + ext), kOldFile}},

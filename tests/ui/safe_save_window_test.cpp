@@ -136,6 +136,13 @@ int InChild(Body body) {
 // space, met by the buffer for a file within the bound): the person reads a
 // sentence of ours, and the document is as it was.
 TEST_F(SafeSaveWindowTest, RunningOutOfMemoryGivesOurMessageAndKeepsTheDocument) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer ends the program where memory runs out";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer ends the program where memory runs out";
+#endif
+#endif
   const std::string big = ShowASavedEntryAndASparseFile(document::kLargestOpenedFile - 1);
   const std::string text = Form1->Memo1->Text();
   const int status = InChild([&] {
