@@ -226,7 +226,10 @@ std::string Fact(std::string_view name, const Facts& f) {
     return std::to_string(f.line);
   if (name == "null")
     return std::string(NullEffect(f.key));
-  return "$" + std::string(name);
+  // Built by appending: GCC 12 at -O3 takes "$" + string for an overlap.
+  std::string unknown = "$";
+  unknown += name;
+  return unknown;
 }
 
 }  // namespace
