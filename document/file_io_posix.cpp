@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -251,9 +252,78 @@ std::string TemporaryName(const std::string& folder) {
   return folder + ".trellisk-" + suffix + ".tmp";
 }
 
+// The names of a file's extended attributes, each ending in a NUL as the
+// system lists them; empty when it has none or the file system keeps none.
+std::string AttributeNames(const char* path, int fd) {
+  std::string names;
+  for (;;) {
+    const ssize_t size = fd >= 0 ? ::flistxattr(fd, nullptr, 0) : ::llistxattr(path, nullptr, 0);
+    if (size <= 0) {
+      return {};
+    }
+    names.resize(std::size_t(size));
+    const ssize_t got = fd >= 0 ? ::flistxattr(fd, names.data(), names.size())
+                                : ::llistxattr(path, names.data(), names.size());
+    // Another program may add one between the two calls; then ask again.
+    if (got >= 0) {
+      names.resize(std::size_t(got));
+      return names;
+    }
+    if (errno != ERANGE) {
+      return {};
+    }
+  }
+}
+
+template <typename Each>
+void ForEachName(const std::string& names, Each each) {
+  for (std::size_t at = 0; at < names.size();) {
+    const std::size_t end = names.find('\0', at);
+    each(names.c_str() + at);
+    at = end == std::string::npos ? names.size() : end + 1;
+  }
+}
+
+// Gives the new file the old one's extended attributes, its access list
+// (system.posix_acl_access) among them, and takes away any it inherited from
+// the folder that the old one did not have, so the person who could read the
+// old file can read the new one and nobody else gains. Best effort: a file
+// system without them (ENOTSUP), or an attribute only the system may set
+// (EPERM), leaves the new file with the old one's mode, which grants no more.
+void CopyAttributes(const char* from, int to) {
+  const std::string kept = AttributeNames(from, -1);
+  std::string value;
+  ForEachName(kept, [&](const char* name) {
+    for (;;) {
+      const ssize_t size = ::lgetxattr(from, name, nullptr, 0);
+      if (size < 0) {
+        return;
+      }
+      value.resize(std::size_t(size));
+      const ssize_t got = ::lgetxattr(from, name, value.data(), value.size());
+      if (got >= 0) {
+        [[maybe_unused]] const int ignored =
+            ::fsetxattr(to, name, value.data(), std::size_t(got), 0);
+        return;
+      }
+      if (errno != ERANGE) {
+        return;
+      }
+    }
+  });
+  ForEachName(AttributeNames(nullptr, to), [&](const char* name) {
+    bool inherited = true;
+    ForEachName(kept,
+                [&](const char* old) { inherited = inherited && std::strcmp(old, name) != 0; });
+    if (inherited) {
+      [[maybe_unused]] const int ignored = ::fremovexattr(to, name);
+    }
+  });
+}
+
 // Makes the new file for a whole replacement of path, with the old file's
-// permissions and, where allowed, owner; -1 when it cannot be made, and the
-// file is then written in place.
+// permissions, extended attributes and, where allowed, owner; -1 when it
+// cannot be made, and the file is then written in place.
 int CreateReplacement(const std::string& path, const struct stat* old, std::string& name) {
   const std::string folder = FolderOf(path);
   for (int attempt = 0; attempt < 16; ++attempt) {
@@ -274,7 +344,10 @@ int CreateReplacement(const std::string& path, const struct stat* old, std::stri
     if (::fstat(fd, &made) == 0 && (made.st_uid != old->st_uid || made.st_gid != old->st_gid)) {
       [[maybe_unused]] const int ignored = ::fchown(fd, old->st_uid, old->st_gid);
     }
+    // The access list after the mode: changing the mode rewrites the list's
+    // owner, group and others entries.
     if (::fchmod(fd, old->st_mode & 07777) == 0) {
+      CopyAttributes(path.c_str(), fd);
       return fd;
     }
     ::close(fd);

@@ -391,7 +391,8 @@ void FileWriter::Finish() {
   const std::wstring& target = handle_->target;
   const std::wstring& replacement = handle_->replacement;
   // The replacement takes the old file's attributes (set here too, as not
-  // every system's ReplaceFileW carries them over), its security and its
+  // every system's ReplaceFileW carries them over), its security (the access
+  // list, so nobody gains or loses access), its named streams and its
   // creation time with its place; the new file's own hidden mark goes.
   ::SetFileAttributesW(replacement.c_str(), handle_->attributes);
   if (handle_->replacesExisting) {

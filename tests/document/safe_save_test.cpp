@@ -15,6 +15,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -212,6 +213,82 @@ TEST_F(SafeSaveTest, TheReplacementKeepsThePermissions) {
   EXPECT_EQ(after.st_mode & 07777, 0604u);
   EXPECT_EQ(after.st_uid, before.st_uid);
   EXPECT_EQ(ReadBytes(dir_ / "maps.arena"), "new");
+}
+
+// An access list as the system stores it in system.posix_acl_access or
+// _default: a version, then (tag, permissions, id) entries in tag order. This
+// one lets the owner read and write, and user 4242 and the group read.
+std::string AccessListForUser4242() {
+  std::string list;
+  const auto add = [&list](std::uint16_t tag, std::uint16_t permissions, std::uint32_t id) {
+    for (const std::uint32_t word : {std::uint32_t(tag) | (std::uint32_t(permissions) << 16), id}) {
+      for (int shift = 0; shift < 32; shift += 8) {
+        list += char((word >> shift) & 0xFF);
+      }
+    }
+  };
+  list = std::string("\x02\0\0\0", 4);
+  constexpr std::uint32_t kNoId = ~std::uint32_t(0);
+  add(0x01, 6, kNoId);  // owner
+  add(0x02, 4, 4242);   // a named user
+  add(0x04, 4, kNoId);  // the owning group
+  add(0x10, 4, kNoId);  // the mask
+  add(0x20, 0, kNoId);  // others
+  return list;
+}
+
+// The value of one extended attribute, or nothing when the file has none.
+std::optional<std::string> Attribute(const fs::path& file, const char* name) {
+  std::string value(4096, '\0');
+  const ssize_t size = ::getxattr(file.c_str(), name, value.data(), value.size());
+  if (size < 0) {
+    return std::nullopt;
+  }
+  value.resize(std::size_t(size));
+  return value;
+}
+
+// Extended attributes and the access list go with the text into the new
+// file, where the system keeps them.
+TEST_F(SafeSaveTest, TheReplacementKeepsExtendedAttributesAndTheAccessList) {
+  const fs::path file = dir_ / "maps.arena";
+  WriteBytes(file, kOld);
+  const std::string list = AccessListForUser4242();
+  if (::setxattr(file.c_str(), "user.trellisk", "kept", 4, 0) != 0 ||
+      ::setxattr(file.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0) {
+    GTEST_SKIP() << "this file system keeps no extended attributes or access lists: "
+                 << std::strerror(errno);
+  }
+  const std::optional<std::string> listBefore = Attribute(file, "system.posix_acl_access");
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  testing_support::TextDocument doc("new");
+  document::SaveDocument(doc, Chosen(dir_ / "maps"));
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "written in place";
+  EXPECT_EQ(ReadBytes(file), "new");
+  EXPECT_EQ(Attribute(file, "user.trellisk"), std::optional<std::string>("kept"));
+  EXPECT_EQ(Attribute(file, "system.posix_acl_access"), listBefore);
+}
+
+// A folder whose default access list lets another user in: a file made there
+// inherits it, but the file it replaces had been closed to that user, and so
+// is its replacement.
+TEST_F(SafeSaveTest, TheReplacementGainsNoAccessFromTheFolder) {
+  const fs::path file = dir_ / "maps.arena";
+  WriteBytes(file, kOld);
+  const std::string list = AccessListForUser4242();
+  if (::setxattr(dir_.c_str(), "system.posix_acl_default", list.data(), list.size(), 0) != 0) {
+    GTEST_SKIP() << "this file system keeps no access lists: " << std::strerror(errno);
+  }
+  WriteBytes(dir_ / "fresh", "");
+  ASSERT_NE(Attribute(dir_ / "fresh", "system.posix_acl_access"), std::nullopt)
+      << "a new file in the folder should inherit its list";
+  testing_support::TextDocument doc("new");
+  document::SaveDocument(doc, Chosen(dir_ / "maps"));
+  EXPECT_EQ(ReadBytes(file), "new");
+  EXPECT_EQ(Attribute(file, "system.posix_acl_access"), std::nullopt);
 }
 
 // A folder where no new file can be made (immutable here, which holds even
