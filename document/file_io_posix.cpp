@@ -531,6 +531,15 @@ void FileWriter::Write(std::string_view bytes) {
     left -= static_cast<std::size_t>(written);
     handle_->written += static_cast<std::uint64_t>(written);
   }
+  // A new file is flushed before it takes the old one's place, and the
+  // person waits for that flush. Starting each piece on its way to the disk
+  // now, without waiting, lets the disk work while the rest is converted and
+  // written, and leaves Finish little to wait for. Only a hint: a failure
+  // shows in the flush.
+  if (!handle_->replacement.empty() && !bytes.empty()) {
+    ::sync_file_range(handle_->fd, off_t(handle_->written - bytes.size()), off_t(bytes.size()),
+                      SYNC_FILE_RANGE_WRITE);
+  }
 }
 
 void FileWriter::Finish() {
@@ -539,8 +548,12 @@ void FileWriter::Finish() {
   // place, so a power cut leaves one or the other whole.
   const int fd = handle_->fd;
   handle_->fd = -1;
+  // The data and what reading it back needs (its size, its blocks) are
+  // flushed here; on a journaling file system the mode, owner and attributes
+  // given to the new file reach the disk with the rename, which the folder's
+  // flush below makes last.
   const bool whole = !handle_->replacement.empty();
-  if (whole && ::fsync(fd) != 0) {
+  if (whole && ::fdatasync(fd) != 0) {
     const int error = errno;
     ::close(fd);
     handle_->Fail(error);
