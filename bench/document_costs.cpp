@@ -14,8 +14,8 @@
 //     For each size, alternates Save over an existing file, which replaces it
 //     whole (a new file, flushed to the disk, renamed over the old one), with
 //     Save over a file that has a second name, which the program writes in
-//     place as every save once did. Prints both medians and the median of
-//     the per-pair ratios, one line per size.
+//     place as every save once did. Prints both medians, the median of the
+//     per-pair ratios and of the time the safe save added, one line per size.
 //   document_costs open SIZE_MB ROUNDS FOLDER
 //     Writes a document of that size to FOLDER, then opens it in the main
 //     window ROUNDS times, each time after an empty document: the whole
@@ -230,7 +230,7 @@ int Save(double megabytes, int pairs, const std::filesystem::path& folder) {
 
   const std::string saved = (folder / "bench-save").string();
   const std::string plain = (folder / "bench-plain").string();
-  std::vector<double> save, write, ratio, saveCpu, writeCpu, cpuRatio;
+  std::vector<double> save, write, ratio, saveCpu, writeCpu, cpuRatio, readCpu;
   for (int pair = 0; pair < pairs; ++pair) {
     // Each run writes a new file after dirty pages of the last one are gone,
     // so neither pays for the other's write-back.
@@ -241,6 +241,18 @@ int Save(double megabytes, int pairs, const std::filesystem::path& folder) {
         Measure([&] { document::SaveDocument(Form1->Document(), text::FilePath(saved)); });
     ::sync();
     const Spent w = Measure([&] { PlainWrite(plain, document); });
+    // What Save spends before the system's writes: the text read out of the
+    // toolkit and converted, with nothing written.
+    std::size_t converted = 0;
+    const Spent r = Measure([&] {
+      Form1->Document().ReadSavedBytes(
+          [&converted](std::string_view piece) { converted += piece.size(); });
+    });
+    if (converted != document.size()) {
+      std::fprintf(stderr, "document_costs: the text read back has another length than saved\n");
+      return 1;
+    }
+    readCpu.push_back(r.cpu);
     save.push_back(s.wall);
     write.push_back(w.wall);
     ratio.push_back(s.wall / w.wall);
@@ -257,9 +269,9 @@ int Save(double megabytes, int pairs, const std::filesystem::path& folder) {
   }
   std::printf(
       "size_mb=%g save_ms=%.1f write_ms=%.1f save_ratio=%.3f save_cpu_ms=%.1f write_cpu_ms=%.1f "
-      "cpu_ratio=%.3f\n",
+      "cpu_ratio=%.3f read_cpu_ms=%.1f\n",
       megabytes, Median(save) / 1e3, Median(write) / 1e3, Median(ratio), Median(saveCpu) / 1e3,
-      Median(writeCpu) / 1e3, Median(cpuRatio));
+      Median(writeCpu) / 1e3, Median(cpuRatio), Median(readCpu) / 1e3);
   return 0;
 }
 
@@ -280,7 +292,7 @@ int SafeAgainstInPlace(const std::vector<double>& sizes, int pairs,
     PlainWrite(inPlace + ".arena", document);
     std::filesystem::remove(inPlace + ".link");
     std::filesystem::create_hard_link(inPlace + ".arena", inPlace + ".link");
-    std::vector<double> safe, plain, ratio;
+    std::vector<double> safe, plain, ratio, added;
     for (int pair = 0; pair < pairs; ++pair) {
       ::sync();
       const Spent w =
@@ -291,6 +303,7 @@ int SafeAgainstInPlace(const std::vector<double>& sizes, int pairs,
       safe.push_back(w.wall);
       plain.push_back(p.wall);
       ratio.push_back(w.wall / p.wall);
+      added.push_back(w.wall - p.wall);
     }
     const bool same = std::filesystem::file_size(whole + ".arena") == document.size() &&
                       std::filesystem::file_size(inPlace + ".link") == document.size() &&
@@ -303,8 +316,8 @@ int SafeAgainstInPlace(const std::vector<double>& sizes, int pairs,
       std::fprintf(stderr, "document_costs: a save wrote another file than expected\n");
       return 1;
     }
-    std::printf("size_mb=%g safe_ms=%.1f in_place_ms=%.1f ratio=%.3f\n", megabytes,
-                Median(safe) / 1e3, Median(plain) / 1e3, Median(ratio));
+    std::printf("size_mb=%g safe_ms=%.1f in_place_ms=%.1f ratio=%.3f added_ms=%.1f\n", megabytes,
+                Median(safe) / 1e3, Median(plain) / 1e3, Median(ratio), Median(added) / 1e3);
     std::fflush(stdout);
   }
   return 0;
