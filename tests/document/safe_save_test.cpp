@@ -19,6 +19,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "document/file_io.h"
@@ -426,6 +428,123 @@ TEST(EndRequests, WithNoSaveRunningEndTheProgramAtOnce) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
   }
 }
+
+#endif
+
+#ifdef _WIN32
+
+// The session ends while a large save runs: the system asks the program's
+// windows (WM_QUERYENDSESSION), tells them (WM_ENDSESSION), and ends the
+// process once they have answered. The messages come from another thread, as
+// the system's do, and reach a window only when its thread takes messages,
+// which it does not while it saves; what is on disk when WM_ENDSESSION is
+// answered is what the person keeps.
+struct EndSessionCase {
+  const char* name;
+  bool secondName;  // so the file is written in place, not replaced whole
+  bool diskFills;   // part way, so the save rolls back
+  bool keepsNewText;
+};
+
+const EndSessionCase kEndSessions[] = {
+    {"ReplacedWhole", false, false, true},
+    {"RolledBack", false, true, false},
+    {"WrittenInPlace", true, false, true},
+};
+
+// What the window found on disk when the session ended.
+struct SessionEnd {
+  fs::path folder;
+  std::optional<std::string> left;
+  std::vector<std::string> names;
+};
+SessionEnd* sessionEnd = nullptr;
+
+LRESULT CALLBACK SessionWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_QUERYENDSESSION) {
+    return TRUE;
+  }
+  if (message == WM_ENDSESSION && wParam && sessionEnd != nullptr) {
+    sessionEnd->left = ReadBytes(sessionEnd->folder / "maps.arena");
+    for (const auto& entry : fs::directory_iterator(sessionEnd->folder)) {
+      sessionEnd->names.push_back(entry.path().filename().string());
+    }
+    std::sort(sessionEnd->names.begin(), sessionEnd->names.end());
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+class EndSessionTest : public SafeSaveTest, public testing::WithParamInterface<EndSessionCase> {};
+
+TEST_P(EndSessionTest, TheFileIsWholeWhenTheSessionEnds) {
+  const EndSessionCase& c = GetParam();
+  WriteBytes(dir_ / "maps.arena", kOld);
+  std::vector<std::string> names{"maps.arena"};
+  if (c.secondName) {
+    fs::create_hard_link(dir_ / "maps.arena", dir_ / "maps.link");
+    names.push_back("maps.link");
+  }
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = SessionWindow;
+  windowClass.hInstance = ::GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"TrelliskSessionEnd";
+  ::RegisterClassW(&windowClass);  // already there after the first case
+  const HWND window =
+      ::CreateWindowExW(0, windowClass.lpszClassName, L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                        nullptr, nullptr, windowClass.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  SessionEnd seen{dir_, std::nullopt, {}};
+  sessionEnd = &seen;
+
+  // A third of the way in, the session starts to end; a little later the
+  // disk may fill.
+  const std::string text = LargeText();
+  std::thread session;
+  document::SetWriteFaultForTesting([&](std::uint64_t written) -> int {
+    if (written >= text.size() / 3 && !session.joinable()) {
+      session = std::thread([window] {
+        DWORD_PTR answer = 0;
+        if (::SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 60000, &answer) &&
+            answer != FALSE) {
+          ::SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_BLOCK, 60000, &answer);
+        }
+      });
+      // The question is on its way while the rest is written.
+      ::Sleep(200);
+    }
+    return c.diskFills && written >= text.size() / 2 ? kDiskFull : 0;
+  });
+  testing_support::TextDocument doc(text);
+  try {
+    document::SaveDocument(doc, Chosen(dir_ / "maps"));
+  } catch (const document::StreamWriteError&) {
+    EXPECT_TRUE(c.diskFills);
+  }
+  document::SetWriteFaultForTesting({});
+
+  // The window's thread takes messages again, as the program's loop does.
+  const ULONGLONG giveUp = ::GetTickCount64() + 30000;
+  while (!seen.left && ::GetTickCount64() < giveUp) {
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      ::DispatchMessageW(&message);
+    }
+  }
+  if (session.joinable()) {
+    session.join();
+  }
+  ::DestroyWindow(window);
+  sessionEnd = nullptr;
+  ASSERT_TRUE(seen.left) << "the session's end never reached the window";
+  EXPECT_TRUE(*seen.left == (c.keepsNewText ? text : kOld))
+      << seen.left->size() << " bytes on disk";
+  EXPECT_EQ(seen.names, names);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndSessions, EndSessionTest, testing::ValuesIn(kEndSessions),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 #endif
 
