@@ -147,15 +147,29 @@ struct HighWord {
   int line;
 };
 
+// A // comment that runs past a line break the person sees, since the game
+// ends it at LF alone: what it hides from the game.
+struct LongComment {
+  int line;             // where the comment starts
+  int resumeLine;       // where the game reads again, or 0 at the end of the text
+  std::size_t entries;  // the "{" it hides
+};
+
+// What the tokenizer passes on the way to a token that the reading reports.
+struct Passed {
+  std::vector<HighWord> highWords;
+  std::vector<LongComment> longComments;
+};
+
 // Reads tokens as the game does, which counts lines by LF alone, and counts
 // lines as an editor shows them, where CR, LF and CR LF each end one.
 class Tokenizer {
  public:
   explicit Tokenizer(std::string_view text) : text_(text) {}
 
-  // Where to note words that hold bytes the game reads as blanks; none by
-  // default.
-  void NoteHighWordsIn(std::vector<HighWord>* words) { highWords_ = words; }
+  // Where to note what the reading reports on the way to a token; nothing
+  // is noted by default.
+  void NoteIn(Passed* passed) { passed_ = passed; }
 
   // With allowLineBreaks false, a line break before the next token gives an
   // empty token and leaves that token to be read next.
@@ -261,10 +275,13 @@ class Tokenizer {
       }
       const char second = pos_ + 1 < size && text_[pos_] == '/' ? text_[pos_ + 1] : '\0';
       if (second == '/') {
-        while (pos_ < size && text_[pos_] != '\n') {
+        const std::size_t from = pos_;
+        const int commentLine = line_;
+        const std::size_t stop = std::min(text_.find('\n', pos_), size);
+        for (; pos_ < stop; ++pos_) {
           CountLine(pos_);
-          ++pos_;
         }
+        NoteLongComment(from, commentLine);
       } else if (second == '*') {
         const std::size_t end = text_.find("*/", pos_ + 2);
         const std::size_t stop = end == std::string_view::npos ? size : end + 2;
@@ -277,10 +294,35 @@ class Tokenizer {
     }
   }
 
+  // A // comment from `from` to pos_ that holds a CR: the person sees a new
+  // line after it, the game goes on to the next LF. Noted when what it hides
+  // holds anything the game would have read.
+  void NoteLongComment(std::size_t from, int commentLine) {
+    if (passed_ == nullptr) {
+      return;
+    }
+    const std::size_t cr = text_.find('\r', from);
+    if (cr >= pos_) {
+      return;
+    }
+    Tokenizer hidden(text_.substr(cr + 1, pos_ - cr - 1));
+    std::size_t tokens = 0, entries = 0;
+    for (Token token = hidden.Next(true); token.stop != Token::Stop::kEndOfText;
+         token = hidden.Next(true)) {
+      ++tokens;
+      entries += token.text == "{" ? 1 : 0;
+    }
+    if (tokens > 0) {
+      // The LF, when there is one, ends the line the game reads again after.
+      const int resumeLine = pos_ < text_.size() ? line_ + (text_[pos_ - 1] == '\r' ? 0 : 1) : 0;
+      passed_->longComments.push_back({commentLine, resumeLine, entries});
+    }
+  }
+
   // At a byte the game takes for a blank: notes the word around it once,
   // unless all it holds besides ASCII is space of some kind.
   void NoteHighWord() {
-    if (highWords_ == nullptr || pos_ < noted_) {
+    if (passed_ == nullptr || pos_ < noted_) {
       return;
     }
     const auto visible = [&](std::size_t i) { return static_cast<unsigned char>(text_[i]) > ' '; };
@@ -298,14 +340,14 @@ class Tokenizer {
     }
     noted_ = end;
     if (seen) {
-      highWords_->push_back({start, end, line_});
+      passed_->highWords.push_back({start, end, line_});
     }
   }
 
   std::string_view text_;
   std::size_t pos_ = 0;
   int line_ = 1;
-  std::vector<HighWord>* highWords_ = nullptr;
+  Passed* passed_ = nullptr;
   std::size_t noted_ = 0;  // high bytes before this are noted already
 };
 
@@ -469,7 +511,7 @@ class Reader {
  public:
   Reader(std::string_view text, bool listsMaps, GameReading& reading)
       : text_(text), tokens_(text), listsMaps_(listsMaps), reading_(reading) {
-    tokens_.NoteHighWordsIn(&highWords_);
+    tokens_.NoteIn(&passed_);
     if (listsMaps_) {
       // At most one map for each "{" the bytes hold; a file the game lists
       // is small.
@@ -533,10 +575,19 @@ class Reader {
   // The next token, with what the tokenizer noticed on the way to it.
   Token Read(bool allowLineBreaks) {
     Token token = tokens_.Next(allowLineBreaks);
-    for (const HighWord& word : highWords_) {
+    for (const HighWord& word : passed_.highWords) {
       ReportHighWord(word);
     }
-    highWords_.clear();
+    passed_.highWords.clear();
+    for (const LongComment& comment : passed_.longComments) {
+      Facts facts;
+      facts.entries = comment.entries;
+      facts.line = comment.resumeLine;
+      problems_.Add(comment.line,
+                    comment.resumeLine == 0 ? Say::kCommentHidesTheRest : Say::kCommentHidesLines,
+                    facts);
+    }
+    passed_.longComments.clear();
     if (token.unclosed) {
       problems_.Add(token.line, Say::kQuoteNotClosed, {});
     }
@@ -678,7 +729,7 @@ class Reader {
       // The value was a word the game does not see, reported as such.
     } else if (value.stop != Token::Stop::kNone) {
       Tokenizer peek = tokens_;
-      peek.NoteHighWordsIn(nullptr);
+      peek.NoteIn(nullptr);
       // A word alone on the next line is the value the person meant; one
       // with more after it on its line is the next key.
       const Token next = peek.Next(true);
@@ -786,7 +837,7 @@ class Reader {
   // The entries after the point where the game stops: each "{" the rest of
   // the text holds, read as tokens so that comments and quotes do not count.
   std::size_t CountEntriesLeft() {
-    tokens_.NoteHighWordsIn(nullptr);
+    tokens_.NoteIn(nullptr);
     std::size_t count = 0;
     for (;;) {
       const Token token = tokens_.Next(true);
@@ -799,7 +850,7 @@ class Reader {
 
   std::string_view text_;
   Tokenizer tokens_;
-  std::vector<HighWord> highWords_;
+  Passed passed_;
   bool listsMaps_;
   GameReading& reading_;
   Problems problems_;
