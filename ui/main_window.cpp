@@ -253,6 +253,7 @@ void TForm1::CreateEditMenu() {
   };
   Edit4 = Make<TMenuItem>(this, "Edit4");
   Edit4->SetCaption("Edit");
+  Edit4->OnPopup = Handler(this, &TForm1::Edit4Popup);
   for (const Row& row : rows) {
     TMenuItem* item = Make<TMenuItem>(this, row.name);
     item->SetCaption(row.caption);
@@ -420,6 +421,20 @@ TCustomEdit* TForm1::EditTarget() const {
     }
   }
   return Memo1;
+}
+
+// Greys what could not act on the control the commands go to. Only as the
+// menu opens: the keys beside these items are the controls' own and act
+// whatever the menu last showed. Find Next stays, and with nothing to look
+// for yet it opens Find.
+void TForm1::Edit4Popup(TObject*) {
+  const TCustomEdit* target = EditTarget();
+  const bool chosen = target->HasChosenText();
+  Undo1->SetEnabled(target->CanUndo());
+  Cut1->SetEnabled(chosen);
+  Copy1->SetEnabled(chosen);
+  Paste1->SetEnabled(target->CanPaste());
+  Delete1->SetEnabled(chosen);
 }
 
 void TForm1::Undo1Click(TObject*) {

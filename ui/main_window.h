@@ -86,6 +86,7 @@ class TForm1 : public vcl::TForm {
   void GoToWebsite1Click(vcl::TObject* Sender);
   void About1Click(vcl::TObject* Sender);
   void CheckDocument1Click(vcl::TObject* Sender);
+  void Edit4Popup(vcl::TObject* Sender);
   void Undo1Click(vcl::TObject* Sender);
   void Cut1Click(vcl::TObject* Sender);
   void Copy1Click(vcl::TObject* Sender);

@@ -2,10 +2,11 @@
 // commands on an input and the memo, the memo's chosen text in our own byte
 // offsets, a replacement that Undo takes back whole, and menu keys that
 // choose an item from anywhere in the window except where they are editing
-// keys.
+// keys; what the controls say the menu may grey, and a greyed item.
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "tests/support/event_loop.h"
@@ -23,6 +24,8 @@ using testing_support::ClipboardText;
 using testing_support::Key;
 using testing_support::PressKey;
 using testing_support::PressTextKey;
+using testing_support::SetClipboardText;
+using testing_support::Type;
 
 class EditingTest : public ::testing::Test {
  protected:
@@ -179,6 +182,68 @@ TEST_F(EditingTest, MenuKeysChooseTheirItemsButEditingKeysStayWithTheControl) {
   Application->ProcessMessages();
   EXPECT_EQ(memo->Text(), "bc");
   EXPECT_EQ(eraseChosen, 0);
+}
+
+// What the Edit menu greys by: whether Undo would take anything back,
+// whether text is chosen, whether the clipboard has text to paste. Text set
+// or appended by code is no step to undo.
+TEST_F(EditingTest, ControlsSayWhetherUndoCutAndPasteCouldAct) {
+  for (TCustomEdit* control : std::initializer_list<TCustomEdit*>{edit, memo}) {
+    SCOPED_TRACE(control == edit ? "input" : "memo");
+    if (control == edit) {
+      edit->SetText("ab");
+    } else {
+      memo->SetText("ab");
+    }
+    EXPECT_FALSE(control->CanUndo());
+    EXPECT_FALSE(control->HasChosenText());
+    SetClipboardText(u"");
+    EXPECT_FALSE(control->CanPaste());
+    SetClipboardText(u"mp/a");
+    EXPECT_TRUE(control->CanPaste());
+
+    control->SelectAll();
+    EXPECT_TRUE(control->HasChosenText());
+    Type(*control, u"c");
+    EXPECT_FALSE(control->HasChosenText());
+    EXPECT_TRUE(control->CanUndo());
+  }
+  memo->AppendText("\r\n{\r\n}");
+  EXPECT_FALSE(memo->CanUndo());
+}
+
+// A menu runs OnPopup as it opens, and an item greyed there is chosen by
+// neither the menu nor its key until it is enabled again.
+TEST_F(EditingTest, AMenuOpeningMayGreyItsItemsAndAGreyedItemsKeyDoesNothing) {
+  auto* bar = new TMainMenu(form);
+  auto* menu = new TMenuItem(form);
+  menu->SetCaption("Edit");
+  auto* goTo = new TMenuItem(form);
+  goTo->SetCaption("Go To Line...");
+  goTo->SetShortCut({peer::Shortcut::Key::CtrlLetter, 'G', false});
+  int chosen = 0, opened = 0;
+  goTo->OnClick = [&](TObject*) { ++chosen; };
+  menu->OnPopup = [&](TObject* sender) {
+    EXPECT_EQ(sender, menu);
+    ++opened;
+    goTo->SetEnabled(false);
+  };
+  menu->Add(goTo);
+  bar->Add(menu);
+  form->SetMenu(bar);
+  Application->ProcessMessages();
+
+  testing_support::OpenMenu(*form, 0);
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(goTo->Enabled());
+  PressTextKey(*memo, u"g", {.control = true});
+  Application->ProcessMessages();
+  EXPECT_EQ(chosen, 0);
+
+  goTo->SetEnabled(true);
+  PressTextKey(*memo, u"g", {.control = true});
+  Application->ProcessMessages();
+  EXPECT_EQ(chosen, 1);
 }
 
 }  // namespace
