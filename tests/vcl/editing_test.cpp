@@ -51,6 +51,23 @@ class EditingTest : public ::testing::Test {
     return control;
   }
 
+  // The form's menu bar with an Edit menu of one item, Go To Line on
+  // Ctrl+G; a test adds what else it needs before SetMenu.
+  struct EditMenu {
+    TMainMenu* bar;
+    TMenuItem* menu;
+    TMenuItem* goTo;
+  };
+  EditMenu MakeEditMenu() {
+    EditMenu made{new TMainMenu(form), new TMenuItem(form), new TMenuItem(form)};
+    made.menu->SetCaption("Edit");
+    made.goTo->SetCaption("Go To Line...");
+    made.goTo->SetShortCut({peer::Shortcut::Key::CtrlLetter, 'G', false});
+    made.menu->Add(made.goTo);
+    made.bar->Add(made.menu);
+    return made;
+  }
+
   testing_support::ScriptedDesktop desktop;
   TForm* form = nullptr;
   TEdit* edit = nullptr;
@@ -141,12 +158,9 @@ TEST_F(EditingTest, AReplacementIsOneUndoStep) {
 // editing key is the focused control's own, so Del on a button deletes
 // nothing in the memo and chooses nothing.
 TEST_F(EditingTest, MenuKeysChooseTheirItemsButEditingKeysStayWithTheControl) {
-  auto* bar = new TMainMenu(form);
-  auto* menu = new TMenuItem(form);
-  menu->SetCaption("Edit");
-  auto* goTo = new TMenuItem(form);
-  goTo->SetCaption("Go To Line...");
-  goTo->SetShortCut({peer::Shortcut::Key::CtrlLetter, 'G', false});
+  const EditMenu made = MakeEditMenu();
+  TMenuItem* const menu = made.menu;
+  TMenuItem* const goTo = made.goTo;
   auto* next = new TMenuItem(form);
   next->SetCaption("Find Next");
   next->SetShortCut({peer::Shortcut::Key::F3, 0, false});
@@ -157,11 +171,9 @@ TEST_F(EditingTest, MenuKeysChooseTheirItemsButEditingKeysStayWithTheControl) {
   goTo->OnClick = [&](TObject*) { ++goToChosen; };
   next->OnClick = [&](TObject*) { ++nextChosen; };
   erase->OnClick = [&](TObject*) { ++eraseChosen; };
-  for (TMenuItem* item : {goTo, next, erase}) {
-    menu->Add(item);
-  }
-  bar->Add(menu);
-  form->SetMenu(bar);
+  menu->Add(next);
+  menu->Add(erase);
+  form->SetMenu(made.bar);
   memo->SetText("abc");
   memo->Select({0, 0});
   Application->ProcessMessages();
@@ -215,12 +227,9 @@ TEST_F(EditingTest, ControlsSayWhetherUndoCutAndPasteCouldAct) {
 // A menu runs OnPopup as it opens, and an item greyed there is chosen by
 // neither the menu nor its key until it is enabled again.
 TEST_F(EditingTest, AMenuOpeningMayGreyItsItemsAndAGreyedItemsKeyDoesNothing) {
-  auto* bar = new TMainMenu(form);
-  auto* menu = new TMenuItem(form);
-  menu->SetCaption("Edit");
-  auto* goTo = new TMenuItem(form);
-  goTo->SetCaption("Go To Line...");
-  goTo->SetShortCut({peer::Shortcut::Key::CtrlLetter, 'G', false});
+  const EditMenu made = MakeEditMenu();
+  TMenuItem* const menu = made.menu;
+  TMenuItem* const goTo = made.goTo;
   int chosen = 0, opened = 0;
   goTo->OnClick = [&](TObject*) { ++chosen; };
   menu->OnPopup = [&](TObject* sender) {
@@ -228,9 +237,7 @@ TEST_F(EditingTest, AMenuOpeningMayGreyItsItemsAndAGreyedItemsKeyDoesNothing) {
     ++opened;
     goTo->SetEnabled(false);
   };
-  menu->Add(goTo);
-  bar->Add(menu);
-  form->SetMenu(bar);
+  form->SetMenu(made.bar);
   Application->ProcessMessages();
 
   testing_support::OpenMenu(*form, 0);
