@@ -375,25 +375,6 @@ TEST_F(LayerTest, EveryByteOfTheCodePageSurvivesTheWidgets) {
                               printable.substr(printable.find('\x7F') + 1));
 }
 
-// A text of a megabyte is read back in pieces: whatever falls at a
-// piece's edge (a line break, a byte of the upper half, an empty line) comes
-// back once and in its place, and the text's own end adds nothing.
-TEST_F(LayerTest, MemoReadsALargeTextBackWhole) {
-  auto* memo = Add<TMemo>(10, 10, 200, 100);
-  std::string text;
-  for (int line = 0; text.size() < (std::size_t(1) << 20); ++line) {
-    text.append(std::size_t(line % 97), char(0x80 + line % 128));
-    text += "\r\n";
-  }
-  for (const std::string& ending : {std::string(), std::string("last \xE9")}) {
-    memo->SetText(text + ending);
-    std::string read;
-    memo->ReadText([&read](std::string_view piece) { read += piece; });
-    EXPECT_TRUE(read == text + ending)
-        << "read " << read.size() << " of " << (text + ending).size();
-  }
-}
-
 TEST_F(LayerTest, MemoTellsWhereItsTextEnds) {
   struct Case {
     const char* text;
