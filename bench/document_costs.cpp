@@ -339,6 +339,9 @@ int Open(double megabytes, int rounds, const std::filesystem::path& folder) {
       ticks.start();
       last = Clock::now();
       Form1->OpenFile(name);
+      while (Form1->Loading()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      }
       Settle();
     });
     ticks.stop();

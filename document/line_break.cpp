@@ -45,7 +45,10 @@ LineBreakCounts CountLineBreaks(std::string_view bytes) {
 }
 
 LineBreakStyle FindLineBreaks(std::string_view bytes) {
-  const LineBreakCounts counts = CountLineBreaks(bytes);
+  return LineBreakStyleOf(CountLineBreaks(bytes));
+}
+
+LineBreakStyle LineBreakStyleOf(const LineBreakCounts& counts) {
   // In the order that wins a tie.
   const std::array<std::pair<LineBreak, std::size_t>, 3> byKind{
       {{LineBreak::CrLf, counts.crLf}, {LineBreak::Lf, counts.lf}, {LineBreak::Cr, counts.cr}}};

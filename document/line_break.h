@@ -40,6 +40,8 @@ LineBreakCounts CountLineBreaks(std::string_view bytes);
 // another. The kind used most wins; on a tie CR LF, then LF, then CR. A
 // file without breaks is CR LF, as a new document is.
 LineBreakStyle FindLineBreaks(std::string_view bytes);
+// The same from the counts of a file read in pieces.
+LineBreakStyle LineBreakStyleOf(const LineBreakCounts& counts);
 
 // Hands on text with CR LF breaks as text with `lineBreak`, piece by piece
 // however the pieces cut it: a CR at the end of one piece and an LF at the

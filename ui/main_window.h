@@ -4,10 +4,14 @@
 // entries to, and the commands that act on both.
 
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "arena/catalogue.h"
+#include "document/open.h"
 #include "document/save.h"
 #include "text/find_text.h"
 #include "ui/memo_document.h"
@@ -76,6 +80,8 @@ class TForm1 : public vcl::TForm {
   vcl::TCheckBox* CheckBox35;
   vcl::TCheckBox* CheckBox36;
   vcl::TCheckBox* CheckBox37;
+  // Loads a large file a piece at a time, the window answering in between.
+  vcl::TTimer* Timer1;
 
   void New1Click(vcl::TObject* Sender);
   void Open1Click(vcl::TObject* Sender);
@@ -105,6 +111,7 @@ class TForm1 : public vcl::TForm {
   void Memo1Change(vcl::TObject* Sender);
   void FormCloseQuery(vcl::TObject* Sender, bool& CanClose);
   void FormDropFiles(vcl::TObject* Sender, const std::vector<text::FilePath>& Files);
+  void Timer1Timer(vcl::TObject* Sender);
 
   // Asks "Save Changes?" while the document has unsaved changes, and saves
   // on Yes. Returns whether what was about to happen to the document may go
@@ -112,8 +119,14 @@ class TForm1 : public vcl::TForm {
   bool QuerySaveChanges();
   // Asks about unsaved changes, then makes the file the document. A file
   // that cannot be read or held throws, and the document stays as it was; a
-  // file with NUL bytes is opened without them when the person agrees.
+  // file with NUL bytes is opened without them when the person agrees. A
+  // file larger than kOpenedAtOnce is loaded by Timer1 after this returns:
+  // meanwhile the window answers, nothing may change the document, and
+  // closing or Escape asks whether to stop loading.
   void OpenFile(const text::FilePath& path);
+  static constexpr std::uint64_t kOpenedAtOnce = 4 * document::FileLoader::kPiece;
+  // Whether a file is being loaded to become the document.
+  bool Loading() const { return loader_ != nullptr; }
   // The file named at start-up: opened when it exists, else an empty
   // document that Save offers to write under that name.
   void OpenOrStartFile(const text::FilePath& path);
@@ -151,6 +164,15 @@ class TForm1 : public vcl::TForm {
   bool FindInDocument(const std::string& what, const text::FindOptions& options);
   void CheckSide(arena::BotSide side, bool checked);
   void LoadFile(const text::FilePath& path);
+  // Goes on with the load until it is done or `until` has passed.
+  void ContinueLoading(std::chrono::steady_clock::time_point until);
+  // The load has read the whole file: it becomes the document, or not.
+  void FinishLoading();
+  // Forgets the load; the document is as it was before it began.
+  void StopLoading();
+  // True, after saying why, when a file is being loaded: the command that
+  // asks would change the document it is to replace.
+  bool RefusedWhileLoading();
   // Whether Save may write file: not when another program has written the
   // document's own file since it was opened or saved, unless the person says so.
   bool MayReplaceOnDisk(const text::FilePath& file);
@@ -161,6 +183,10 @@ class TForm1 : public vcl::TForm {
   ui::OwnFile exportedFile_;
   text::FilePath documentFile_;
   document::DiskFile diskFile_;
+  // The load under way, and the file it reads.
+  std::unique_ptr<document::FileLoader> loader_;
+  text::FilePath loadingFile_;
+  std::string loadedPiece_;
 };
 
 extern TForm1* Form1;

@@ -294,6 +294,21 @@ class Memo : public Control, public TextEditing {
   // so no command runs on a text half set. The change is reported once.
   static constexpr std::size_t kSetTextInPieces = 4 * 1024 * 1024;
   virtual void SetText(std::string_view text) = 0;
+  // A text to take the place of the one held, built a piece at a time
+  // apart from it: the area may show the staged text as it comes in (the
+  // layer keeps it read-only meanwhile, and no change is reported), and
+  // DropStaged brings back the text held before with its undo history, its
+  // caret and its scrolling, as if nothing had been staged. `expected` is how many bytes are likely
+  // to come, to reserve room. Pieces are document text whose CR LF pairs are never cut. ShowStaged
+  // puts the staged text in place with the caret at its start, forgets the undo history and reports
+  // one change; beginning again drops what was staged before.
+  virtual void BeginStaged(std::size_t expected) = 0;
+  virtual void AppendStaged(std::string_view piece) = 0;
+  virtual void ShowStaged() = 0;
+  virtual void DropStaged() = 0;
+  // While read-only the person can choose and copy the text but not change
+  // it; code still can.
+  virtual void SetReadOnly(bool readOnly) = 0;
   // Adds the bytes at the end; costs what the added text costs, whatever the
   // size of the text already held. What is appended cannot be undone, and
   // neither can what was typed before it: the undo history never grows with
