@@ -107,12 +107,7 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
 
   vcl::TApplication application;
-  application.Initialize();
-  application.SetTitle(ui::ApplicationTitle);
-  application.CreateForm(Form1);
-  application.CreateForm(Form2);
-  application.CreateForm(Form3);
-  ui::ConnectWindows();
+  bench::MakeWindows(application);
   bench::FillIn(*Form1, bench::MakeDocument(megabytes));
   Form1->Memo1->SetCaretLine(1 << 30);  // typing goes at the end, on the last line
 

@@ -19,8 +19,9 @@
 // opening process's peak memory.
 
 #ifdef _WIN32
-#include <psapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <psapi.h>
 
 #include "vcl/win32/win32.h"
 #else
@@ -43,44 +44,27 @@
 #include <thread>
 #include <vector>
 
-#include "ui/about_box.h"
-#include "ui/check_window.h"
-#include "ui/main_window.h"
-#include "ui/settings.h"
-#include "ui/startup.h"
+#include "bench/arena_documents.h"
+#include "bench/median.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Arena entries with CR LF breaks, numbered so no two are the same.
+// The benchmarks' document, written out a megabyte at a time.
 void WriteEntries(double megabytes, const std::string& file) {
   const std::size_t target = std::size_t(megabytes * 1024 * 1024);
   std::ofstream out(file, std::ios::binary);
   std::string piece;
   std::size_t written = 0;
   for (std::size_t n = 0; written < target; ++n) {
-    const std::string number = std::to_string(n);
-    piece.append("{\r\nmap           \"arena").append(number).append("\"\r\n");
-    piece.append("bots          \"desann tavion luke kyle \"\r\n");
-    piece.append("longname      \"Arena number ").append(number).append("\"\r\n");
-    piece.append("fraglimit     \"20\"\r\n");
-    piece.append("type          \"ffa team ctf \"\r\n}\r\n");
+    bench::AppendEntry(piece, n);
     if (piece.size() >= (1u << 20) || written + piece.size() >= target) {
       out.write(piece.data(), std::streamsize(piece.size()));
       written += piece.size();
       piece.clear();
     }
   }
-}
-
-double Median(std::vector<double> values) {
-  if (values.empty()) {
-    return 0;
-  }
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // When the key in flight was posted, from another thread at a moment that
@@ -147,12 +131,7 @@ double PeakMegabytes() {
 
 int Open(const std::string& file) {
   vcl::TApplication application;
-  application.Initialize();
-  application.SetTitle(ui::ApplicationTitle);
-  application.CreateForm(Form1);
-  application.CreateForm(Form2);
-  application.CreateForm(Form3);
-  ui::ConnectWindows();
+  bench::MakeWindows(application);
   Form1->Show();
   application.ProcessMessages();
 #ifdef _WIN32
@@ -183,6 +162,10 @@ int Open(const std::string& file) {
   person.join();
   // A key still waiting waited at least until the end of the load.
   Arrived();
+  if (g_waits.empty()) {
+    std::fprintf(stderr, "open_response: the load ended before any key was sent\n");
+    return 1;
+  }
   const double fileMb = double(std::filesystem::file_size(file)) / (1024 * 1024);
   if (Form1->Memo1->Length() < std::filesystem::file_size(file)) {
     std::fprintf(stderr, "open_response: the window does not hold the file it opened\n");
@@ -193,7 +176,7 @@ int Open(const std::string& file) {
       "size_mb=%.0f load_ms=%.0f keys=%zu answer_max_ms=%.1f answer_median_ms=%.1f "
       "peak_rss_mb=%.0f rss_ratio=%.2f\n",
       fileMb, loadMs, g_waits.size(), *std::max_element(g_waits.begin(), g_waits.end()),
-      Median(g_waits), peak, peak / fileMb);
+      bench::Median(g_waits), peak, peak / fileMb);
   return 0;
 }
 

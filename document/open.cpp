@@ -31,6 +31,48 @@ bool AllBreaksAreCrLf(std::string_view bytes) {
   return pairs == carriageReturns;
 }
 
+// Appends bytes without NUL to out with every break made CR LF, counting
+// each kind. A CR that ends the bytes waits in crWaiting for the next ones,
+// whose first LF makes one break with it.
+void AppendWithCrLf(std::string_view bytes, std::string& out, LineBreakCounts& breaks,
+                    bool& crWaiting) {
+  std::size_t i = 0;
+  if (crWaiting && !bytes.empty()) {
+    crWaiting = false;
+    out += "\r\n";
+    if (bytes.front() == '\n') {
+      ++breaks.crLf;
+      i = 1;
+    } else {
+      ++breaks.cr;
+    }
+  }
+  while (i < bytes.size()) {
+    // Copies the run up to the next line break in one piece.
+    const std::size_t br = bytes.find_first_of("\r\n", i);
+    const std::size_t end = br == std::string_view::npos ? bytes.size() : br;
+    out.append(bytes.substr(i, end - i));
+    if (br == std::string_view::npos) {
+      break;
+    }
+    if (bytes[br] == '\r' && br + 1 == bytes.size()) {
+      crWaiting = true;
+      break;
+    }
+    out += "\r\n";
+    if (bytes[br] == '\n') {
+      ++breaks.lf;
+      i = br + 1;
+    } else if (bytes[br + 1] == '\n') {
+      ++breaks.crLf;
+      i = br + 2;
+    } else {
+      ++breaks.cr;
+      i = br + 1;
+    }
+  }
+}
+
 }  // namespace
 
 std::string FileBytesToText(std::string_view bytes) {
@@ -43,17 +85,11 @@ std::string FileBytesToText(std::string_view bytes) {
   }
   std::string text;
   text.reserve(bytes.size() + bytes.size() / 16);
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    // Copies the run up to the next line break in one piece.
-    const std::size_t br = bytes.find_first_of("\r\n", i);
-    const std::size_t end = br == std::string_view::npos ? bytes.size() : br;
-    text.append(bytes.substr(i, end - i));
-    if (br == std::string_view::npos) {
-      break;
-    }
-    text.append("\r\n");
-    i = br + (bytes[br] == '\r' && br + 1 < bytes.size() && bytes[br + 1] == '\n' ? 2 : 1);
+  LineBreakCounts breaks;
+  bool crWaiting = false;
+  AppendWithCrLf(bytes, text, breaks, crWaiting);
+  if (crWaiting) {
+    text += "\r\n";
   }
   return text;
 }
@@ -127,60 +163,23 @@ bool FileLoader::Next(std::string& text) {
   controls_.Add(bytes);
   const std::size_t nul = bytes.find('\0');
   if (nul == std::string_view::npos) {
-    Convert(bytes, text);
+    AppendWithCrLf(bytes, text, breaks_, carriageReturnWaiting_);
   } else {
     const auto kept = std::remove(buffer_.begin() + std::ptrdiff_t(nul),
                                   buffer_.begin() + std::ptrdiff_t(got), '\0');
     const std::size_t removed = got - std::size_t(kept - buffer_.begin());
-    Convert(bytes.substr(0, nul), text);
+    AppendWithCrLf(bytes.substr(0, nul), text, breaks_, carriageReturnWaiting_);
     if (nulBytes_ == 0) {
       firstNulByte_ = std::size_t(done_) + nul + 1;
       // A CR just before the NUL ends a line, whatever follows it.
       firstNulLine_ = breaks_.Total() + (carriageReturnWaiting_ ? 1 : 0) + 1;
     }
     nulBytes_ += removed;
-    Convert(std::string_view(buffer_.data() + nul, got - removed - nul), text);
+    AppendWithCrLf(std::string_view(buffer_.data() + nul, got - removed - nul), text, breaks_,
+                   carriageReturnWaiting_);
   }
   done_ += got;
   return true;
-}
-
-void FileLoader::Convert(std::string_view bytes, std::string& out) {
-  std::size_t i = 0;
-  if (carriageReturnWaiting_ && !bytes.empty()) {
-    carriageReturnWaiting_ = false;
-    out += "\r\n";
-    if (bytes.front() == '\n') {
-      ++breaks_.crLf;
-      i = 1;
-    } else {
-      ++breaks_.cr;
-    }
-  }
-  while (i < bytes.size()) {
-    // Copies the run up to the next line break in one piece.
-    const std::size_t br = bytes.find_first_of("\r\n", i);
-    const std::size_t end = br == std::string_view::npos ? bytes.size() : br;
-    out.append(bytes.substr(i, end - i));
-    if (br == std::string_view::npos) {
-      break;
-    }
-    if (bytes[br] == '\r' && br + 1 == bytes.size()) {
-      carriageReturnWaiting_ = true;
-      break;
-    }
-    out += "\r\n";
-    if (bytes[br] == '\n') {
-      ++breaks_.lf;
-      i = br + 1;
-    } else if (bytes[br + 1] == '\n') {
-      ++breaks_.crLf;
-      i = br + 2;
-    } else {
-      ++breaks_.cr;
-      i = br + 1;
-    }
-  }
 }
 
 FileText FileLoader::Finish() const {

@@ -96,10 +96,6 @@ class FileLoader {
   };
   friend bool PlainlyNotText(std::string_view bytes);
 
-  // Appends bytes without NUL to out with every break made CR LF, a CR at
-  // the end of one piece waiting for an LF at the start of the next.
-  void Convert(std::string_view bytes, std::string& out);
-
   text::FilePath path_;
   FileReader reader_;
   std::string buffer_;
