@@ -53,12 +53,17 @@ class LoadingTest : public WindowTest {
     desktop.messages.clear();
   }
 
-  void ExpectMineUntouched() {
-    EXPECT_EQ(Form1->Memo1->Text(), kMine);
+  // The document's own state, which a load leaves alone until it ends; the
+  // text area may show the text coming in meanwhile.
+  void ExpectMineKept() {
     EXPECT_TRUE(Form1->Document().Modified());
     EXPECT_TRUE(Form1->DocumentFile().empty());
     EXPECT_EQ(std::filesystem::path(Form1->SaveDialog1->FileName().native()),
               std::filesystem::path(Path("mine")));
+  }
+  void ExpectMineUntouched() {
+    EXPECT_EQ(Form1->Memo1->Text(), kMine);
+    ExpectMineKept();
   }
 };
 
@@ -80,7 +85,7 @@ TEST_F(LoadingTest, TheWindowAnswersWhileAFileLoadsAndTheLoadEndsAsTheFileIs) {
   EXPECT_EQ(desktop.messages[1].text, "Stop loading \"" + Path("large.arena") + "\"?");
   EXPECT_EQ(desktop.messages[1].buttons, TMsgDlgButtons::mbYesNo);
   EXPECT_TRUE(Form1->Visible());
-  ExpectMineUntouched();
+  ExpectMineKept();
 
   ASSERT_TRUE(ProcessEventsUntil([] { return !Form1->Loading(); }, std::chrono::minutes(2)));
   EXPECT_EQ(Form1->Memo1->Text(), document::FileBytesToText(bytes));
