@@ -293,4 +293,21 @@ TEST_F(EditingTest, AMenuOpeningMayGreyItsItemsAndAGreyedItemsKeyDoesNothing) {
   EXPECT_EQ(chosen, 1);
 }
 
+// On a layout without Latin letters a menu key goes by the key's US letter,
+// as the editing keys do: Ctrl with the Russian letter on the key of G
+// chooses Go To Line, from the document and from a button.
+TEST_F(EditingTest, AMenuKeyOnALayoutWithoutLatinLettersGoesByItsUsLetter) {
+  const EditMenu made = MakeEditMenu();
+  int chosen = 0;
+  made.goTo->OnClick = [&](TObject*) { ++chosen; };
+  form->SetMenu(made.bar);
+  Application->ProcessMessages();
+  constexpr std::u16string_view kOnTheKeyOfG = u"\u043f";
+  PressTextKey(*memo, kOnTheKeyOfG, {.control = true});
+  PressTextKey(*button, kOnTheKeyOfG, {.control = true});
+  Application->ProcessMessages();
+  EXPECT_EQ(chosen, 2);
+  EXPECT_EQ(memo->Text(), "");
+}
+
 }  // namespace
