@@ -19,7 +19,7 @@ namespace bench {
 // Starts the toolkit and makes the program's three windows as start-up
 // does, none of them shown yet.
 inline void MakeWindows(vcl::TApplication& application) {
-  application.Initialize();
+  application.Initialize(ui::ProgramFacts());
   application.SetTitle(ui::ApplicationTitle);
   application.CreateForm(Form1);
   application.CreateForm(Form2);
