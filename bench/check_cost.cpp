@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
   keysPerBatch = argc > 3 ? std::max(1, std::atoi(argv[3])) : keysPerBatch;
 
   vcl::TApplication application;
-  application.Initialize();
+  application.Initialize(ui::ProgramFacts());
   application.SetTitle(ui::ApplicationTitle);
   application.CreateForm(Form1);
   application.CreateForm(Form2);
