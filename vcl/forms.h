@@ -62,6 +62,13 @@ class TForm : public TWinControl {
   // waits on a dialog of ours (see Waiting).
   void SetOwnerForm(TForm* owner);
   TForm* OwnerForm() const { return ownerForm_; }
+  const std::vector<TForm*>& OwnedForms() const { return ownedForms_; }
+  // A tool window that steps aside while a file dialog of its owner is up:
+  // hidden, and shown again after without taking the keyboard. The dialog
+  // opens over the owner at a size each system chooses, so no place beside
+  // the owner is sure to stay clear of it.
+  void SetStepsAsideForFileDialogs(bool stepsAside) { stepsAside_ = stepsAside; }
+  bool StepsAsideForFileDialogs() const { return stepsAside_; }
   void SetIconPng(std::span<const unsigned char> png) { PeerAs<peer::Form>().SetIconPng(png); }
 
   void SetMenu(TMainMenu* menu);
@@ -123,6 +130,7 @@ class TForm : public TWinControl {
   bool stayOnTop_ = false;
   bool closesOnEscape_ = false;
   bool sizeable_ = false;
+  bool stepsAside_ = false;
   bool shownBefore_ = false;
   TForm* ownerForm_ = nullptr;
   std::vector<TForm*> ownedForms_;

@@ -375,30 +375,43 @@ TEST_F(LayerTest, EveryByteOfTheCodePageSurvivesTheWidgets) {
                               printable.substr(printable.find('\x7F') + 1));
 }
 
-TEST_F(LayerTest, MemoTellsWhereItsTextEnds) {
+// What the memo tells without its text being read: its length, its lines
+// and whether it ends with a break.
+TEST_F(LayerTest, MemoTellsItsLengthItsLinesAndWhereItsTextEnds) {
   struct Case {
     const char* text;
     bool empty;
     bool endsWithBreak;
+    int lines;
   };
   auto* memo = Add<TMemo>(10, 10, 200, 100);
-  for (const Case& c :
-       {Case{"", true, false}, Case{"a", false, false}, Case{"a\r\n", false, true},
-        Case{"a\r\n\r\n", false, true}, Case{"\r\n", false, true}, Case{"a\r\nb", false, false}}) {
-    memo->SetText(c.text);
+  const auto check = [&](const Case& c) {
     EXPECT_EQ(memo->Text(), c.text);
+    EXPECT_EQ(memo->Length(), std::string_view(c.text).size()) << c.text;
     EXPECT_EQ(memo->Empty(), c.empty) << c.text;
     EXPECT_EQ(memo->EndsWithLineBreak(), c.endsWithBreak) << c.text;
+    EXPECT_EQ(memo->LineCount(), c.lines) << c.text;
+  };
+  for (const Case& c : {Case{"", true, false, 1}, Case{"a", false, false, 1},
+                        Case{"a\r\n", false, true, 2}, Case{"a\r\n\r\n", false, true, 3},
+                        Case{"\r\n", false, true, 2}, Case{"a\r\nb", false, false, 2}}) {
+    memo->SetText(c.text);
+    check(c);
   }
   // The same after appends, which change the text without setting it.
   memo->SetText("");
-  for (const Case& c : {Case{"a", false, false}, Case{"a\r\n", false, true},
-                        Case{"a\r\n\r\nb", false, false}, Case{"a\r\n\r\nb\r\n", false, true}}) {
+  for (const Case& c :
+       {Case{"a", false, false, 1}, Case{"a\r\n", false, true, 2},
+        Case{"a\r\n\r\nb", false, false, 3}, Case{"a\r\n\r\nb\r\n", false, true, 4}}) {
     const std::string before = memo->Text();
     memo->AppendText(std::string_view(c.text).substr(before.size()));
-    EXPECT_EQ(memo->Text(), c.text);
-    EXPECT_EQ(memo->EndsWithLineBreak(), c.endsWithBreak) << c.text;
+    check(c);
   }
+  // A break typed or pasted of any kind is a line.
+  Type(*memo, u"x");
+  PressKey(*memo, Key::Return);
+  Paste(*memo, u"y\nz\r");
+  check({"a\r\n\r\nb\r\nx\r\ny\r\nz\r\n", false, true, 7});
 }
 
 TEST_F(LayerTest, MemoPutsTheCaretOnALineWithoutChangingTheText) {
