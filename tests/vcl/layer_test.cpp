@@ -496,6 +496,27 @@ TEST_F(LayerTest, ListBoxItemsAreCodePageTextShownAsTheyAre) {
   EXPECT_EQ(list->ItemIndex(), -1);
 }
 
+// An item wider than the list is read whole by scrolling sideways, however
+// far down the list it stands.
+TEST_F(LayerTest, ListBoxScrollsSidewaysAsFarAsItsWidestItem) {
+  auto* list = Add<TListBox>(10, 10, 200, 80);
+  // A toolkit may lay the list out again only once the events have run.
+  const auto scrollsTo = [&](auto test) {
+    return testing_support::ProcessEventsUntil(
+        [&] { return test(testing_support::NativeScrollWidth(*list)); });
+  };
+  const auto fits = [](int width) { return width <= 200; };
+  list->SetItems({"short", "also short"});
+  EXPECT_TRUE(scrollsTo(fits)) << testing_support::NativeScrollWidth(*list);
+  const std::string wide = "Line 3: error: " + std::string(150, 'm') + " end";
+  list->SetItems({"short", "also short", wide, "short again"});
+  // Even a narrow font draws an "m" at least 5 pixels wide.
+  EXPECT_TRUE(scrollsTo([](int width) { return width >= 5 * 150; }))
+      << testing_support::NativeScrollWidth(*list);
+  list->SetItems({"short"});
+  EXPECT_TRUE(scrollsTo(fits)) << testing_support::NativeScrollWidth(*list);
+}
+
 TEST_F(LayerTest, ListBoxMadeBeforeItsWindowIsShownKeepsItsItems) {
   std::unique_ptr<TForm> window(new TForm(Application));
   window->SetClientSize(200, 100);

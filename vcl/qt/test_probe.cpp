@@ -2,11 +2,13 @@
 // themselves hold.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QWidget>
 
@@ -64,6 +66,11 @@ NativeSelection NativeSelectionOf(const vcl::TControl& control) {
 std::uint32_t NativeTextColor(const vcl::TControl& control) {
   const QWidget* widget = WidgetOf(control);
   return widget->palette().color(widget->foregroundRole()).rgb() & 0xFFFFFF;
+}
+
+int NativeScrollWidth(const vcl::TControl& control) {
+  const auto* area = qobject_cast<const QAbstractScrollArea*>(WidgetOf(control));
+  return area->viewport()->width() + area->horizontalScrollBar()->maximum();
 }
 
 }  // namespace testing_support
