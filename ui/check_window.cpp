@@ -47,6 +47,8 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {
   SetCaption("Check");
   SetClientSize(440, 240);
   SetPlacement(TPosition::poNearMainForm);
+  // Room for the summary and a few problems above Close.
+  SetLeastClientHeight(96);
   SetStepsAsideForFileDialogs(true);
   SetBorderIcons({.biMinimize = false});
   SetClosesOnEscape(true);

@@ -422,11 +422,12 @@ TEST_F(CheckWindowTest, ForAFileInADataFolderItShowsWhatTheInstallMeansReadOnOpe
 }
 
 // Each case puts the main window where the screen leaves the Check window
-// room on one side only, and the window must open there, covering nothing
-// of the main window. The test screens of both backends are 1280x1024.
+// room on one side only, or only below for a shorter window, and the window
+// must open there, covering nothing of the main window. The test screens of
+// both backends are 1280x1024.
 struct Placement {
   const char* name;
-  enum Side { kBelow, kRight, kLeft } side;
+  enum Side { kBelow, kRight, kLeft, kShorterBelow } side;
 };
 
 class CheckWindowPlacement : public CheckWindowTest,
@@ -450,6 +451,12 @@ TEST_P(CheckWindowPlacement, OpensWhereItCoversNothingOfTheMainWindow) {
       break;
     case Placement::kLeft:
       Form1->SetPosition(area.left + area.width - designed.width, low);
+      break;
+    case Placement::kShorterBelow:
+      // In the middle, too wide for it beside, with room below for a few
+      // lines of it.
+      ASSERT_LT(area.width - designed.width, 2 * size.width);
+      Form1->SetPosition(area.left + (area.width - designed.width) / 2, low - (size.height - 80));
       break;
   }
   testing_support::ProcessEventsFor(std::chrono::milliseconds(100));
@@ -481,13 +488,22 @@ TEST_P(CheckWindowPlacement, OpensWhereItCoversNothingOfTheMainWindow) {
       EXPECT_LE(mine.left + mine.width, main.left + slack) << where;
       EXPECT_NEAR(mine.top, main.top, slack) << where;
       break;
+    case Placement::kShorterBelow:
+      EXPECT_GE(mine.top, main.top + main.height - slack) << where;
+      EXPECT_NEAR(mine.left, main.left, slack) << where;
+      EXPECT_LT(Form3->ClientHeight(), 240);
+      EXPECT_GE(Form3->ClientHeight(), 96);
+      // The list takes the height it has.
+      EXPECT_EQ(Form3->ListBox1->Height(), Form3->ClientHeight() - 47);
+      break;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, CheckWindowPlacement,
                          ::testing::Values(Placement{"Below", Placement::kBelow},
                                            Placement{"Right", Placement::kRight},
-                                           Placement{"Left", Placement::kLeft}),
+                                           Placement{"Left", Placement::kLeft},
+                                           Placement{"ShorterBelow", Placement::kShorterBelow}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The window on its own, with a document of the test's: it needs nothing

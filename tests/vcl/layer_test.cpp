@@ -800,7 +800,7 @@ TEST_F(LayerTest, AnAmpersandInALabelIsNoAccessLetter) {
   EXPECT_TRUE(testing_support::ProcessEventsUntil([&] { return buttonClicks == 1; }));
 }
 
-TEST(PlaceNear, BelowElseBesideElseWhereItCoversLeastAndAlwaysOnTheWorkArea) {
+TEST(PlaceNear, BelowElseBesideElseShorterBelowElseWhereItCoversLeastAndAlwaysOnTheWorkArea) {
   struct Case {
     const char* name;
     peer::FrameRect main;
@@ -832,6 +832,19 @@ TEST(PlaceNear, BelowElseBesideElseWhereItCoversLeastAndAlwaysOnTheWorkArea) {
     EXPECT_EQ(place.left, c.left) << c.name;
     EXPECT_EQ(place.top, c.top) << c.name;
   }
+
+  // No room at its full height anywhere: shorter below when the room there
+  // takes its least height, else where it covers least, at full height.
+  const peer::FrameRect middle{300, 100, 500, 500};
+  const auto frame = [](const peer::FrameRect& r) {
+    return std::vector<int>{r.left, r.top, r.width, r.height};
+  };
+  EXPECT_EQ(frame(PlaceNear(middle, mine, screen, 150)), (std::vector<int>{300, 600, 370, 168}));
+  EXPECT_EQ(frame(PlaceNear(middle, mine, screen, 169)), frame(PlaceNear(middle, mine, screen)));
+  EXPECT_EQ(PlaceNear(middle, mine, screen).height, 280);
+  // With room at its full height it keeps it.
+  EXPECT_EQ(frame(PlaceNear({10, 20, 600, 400}, mine, screen, 150)),
+            (std::vector<int>{10, 420, 370, 280}));
 }
 
 TEST_F(LayerTest, AQuitBeforeRunMakesRunReturnAtOnce) {
