@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -17,9 +18,31 @@ using wording::Say;
 // What the game stores for a missing or empty value.
 constexpr std::string_view kNull = "<NULL>";
 
-bool IsBlank(char c) {
+constexpr bool IsBlank(char c) {
   const auto b = static_cast<unsigned char>(c);
   return b <= ' ' || (kHighBytesAreBlanks && b >= 0x80);
+}
+
+// What a byte is to the tokenizer, as bits of one table, so that the loops
+// it spends its time in make one lookup a byte.
+enum ByteIs : unsigned char {
+  kBlank = 1,            // ends a word outside quotes
+  kMaybeLineEnd = 2,     // a control byte, which may be CR or LF
+  kRefusedBySetter = 4,  // the info-string setter refuses a key or value holding it
+  kQuote = 8,
+};
+constexpr auto kByteIs = [] {
+  std::array<unsigned char, 256> is{};
+  for (int b = 0; b < 256; ++b) {
+    is[b] = (IsBlank(static_cast<char>(b)) ? kBlank : 0) | (b <= '\r' ? kMaybeLineEnd : 0);
+  }
+  is['\\'] |= kRefusedBySetter;
+  is[';'] |= kRefusedBySetter;
+  is['"'] |= kRefusedBySetter | kQuote;
+  return is;
+}();
+unsigned char ByteIs(char c) {
+  return kByteIs[static_cast<unsigned char>(c)];
 }
 
 char FoldCase(char c) {
@@ -44,6 +67,13 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 // allocation of its own.
 class MapLines {
  public:
+  // Room for `maps` without growing: a file the game lists has few.
+  void Reserve(std::size_t maps) {
+    if ((maps + 1) * 2 > slots_.size()) {
+      slots_.assign(std::bit_ceil(std::max<std::size_t>(16, (maps + 1) * 2)), Slot{});
+    }
+  }
+
   // The line of the entry that listed the map first, or 0 when none did.
   int FirstLine(std::string_view map, int openLine) {
     if ((used_ + 1) * 2 > slots_.size()) {
@@ -79,7 +109,7 @@ class MapLines {
 
   void Grow() {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+    slots_.assign(std::max<std::size_t>(16, old.size() * 2), Slot{});
     used_ = 0;
     for (const Slot& slot : old) {
       if (slot.line != 0) {
@@ -91,13 +121,6 @@ class MapLines {
   std::vector<Slot> slots_;
   std::size_t used_ = 0;
 };
-
-// What the game's info-string setter refuses in a key or a value, by byte.
-constexpr auto kRefusedBySetter = [] {
-  std::array<bool, 256> refused{};
-  refused['\\'] = refused[';'] = refused['"'] = true;
-  return refused;
-}();
 
 // The keys whose "<NULL>" the game acts on: the level to load, the name in
 // the menu, and the game types the map is offered for.
@@ -137,8 +160,9 @@ struct Token {
   std::size_t start = 0;  // where it starts in the text (its quote, when quoted)
   std::size_t end = 0;    // just after it (after its closing quote)
   bool quoted = false;
-  bool unclosed = false;    // a quote that runs to the end of the text
-  std::size_t written = 0;  // bytes as written, without the quotes
+  bool unclosed = false;      // a quote that runs to the end of the text
+  bool maybeRefused = false;  // holds a byte the info-string setter refuses
+  std::size_t written = 0;    // bytes as written, without the quotes
 };
 
 // A word outside quotes that holds bytes the game takes for blanks.
@@ -147,19 +171,35 @@ struct HighWord {
   int line;
 };
 
+// A // comment that runs past a line break the person sees, since the game
+// ends it at LF alone: what it hides from the game.
+struct LongComment {
+  int line;             // where the comment starts
+  int resumeLine;       // where the game reads again, or 0 at the end of the text
+  std::size_t entries;  // the "{" it hides
+};
+
+// What the tokenizer passes on the way to a token that the reading reports.
+struct Passed {
+  std::vector<HighWord> highWords;
+  std::vector<LongComment> longComments;
+};
+
 // Reads tokens as the game does, which counts lines by LF alone, and counts
 // lines as an editor shows them, where CR, LF and CR LF each end one.
 class Tokenizer {
  public:
   explicit Tokenizer(std::string_view text) : text_(text) {}
 
-  // Where to note words that hold bytes the game reads as blanks; none by
-  // default.
-  void NoteHighWordsIn(std::vector<HighWord>* words) { highWords_ = words; }
+  // Where to note what the reading reports on the way to a token; nothing
+  // is noted by default.
+  void NoteIn(Passed* passed) { passed_ = passed; }
 
   // With allowLineBreaks false, a line break before the next token gives an
-  // empty token and leaves that token to be read next.
-  Token Next(bool allowLineBreaks) {
+  // empty token and leaves that token to be read next. Inlined, like the
+  // calls it makes and the reader's call of it, so that a token's fields stay
+  // in registers: on a small file that is a seventh of the reading's time.
+  [[gnu::always_inline]] Token Next(bool allowLineBreaks) {
     Token token;
     if (!SkipToToken(allowLineBreaks, token)) {
       token.start = token.end = pos_;
@@ -171,15 +211,24 @@ class Tokenizer {
     if (text_[pos_] == '"') {
       token.quoted = true;
       const std::size_t start = ++pos_;
-      const std::size_t close = text_.find('"', start);
-      pos_ = close == std::string_view::npos ? size : close;
       // Plain pointers in the loops below: the reading spends its time here.
       const char* const data = text_.data();
-      for (const char* p = data + start; p < data + pos_; ++p) {
-        if (static_cast<unsigned char>(*p) <= '\r') {
-          CountLine(static_cast<std::size_t>(p - data));
+      const char* p = data + start;
+      unsigned seen = 0;
+      for (; p < data + size; ++p) {
+        const unsigned is = ByteIs(*p);
+        if ((is & (kQuote | kMaybeLineEnd | kRefusedBySetter)) != 0) {
+          if ((is & kQuote) != 0) {
+            break;
+          }
+          if ((is & kMaybeLineEnd) != 0) {
+            CountLine(static_cast<std::size_t>(p - data));
+          }
+          seen |= is;
         }
       }
+      pos_ = static_cast<std::size_t>(p - data);
+      token.maybeRefused = (seen & kRefusedBySetter) != 0;
       token.written = pos_ - start;
       token.text = text_.substr(start, std::min(token.written, kTokenLimit));
       // A quote never closed runs to the end of the text.
@@ -194,10 +243,16 @@ class Tokenizer {
     const std::size_t start = pos_;
     const char* p = text_.data() + pos_;
     const char* const end = text_.data() + size;
-    while (p < end && !IsBlank(*p)) {
-      ++p;
+    unsigned seen = 0;
+    for (; p < end; ++p) {
+      const unsigned is = ByteIs(*p);
+      if ((is & kBlank) != 0) {
+        break;
+      }
+      seen |= is;
     }
     pos_ = static_cast<std::size_t>(p - text_.data());
+    token.maybeRefused = (seen & kRefusedBySetter) != 0;
     token.written = pos_ - start;
     token.end = pos_;
     if (token.written < kTokenLimit) {
@@ -221,7 +276,7 @@ class Tokenizer {
   // Skips blanks and comments. Returns false, with token.stop set, at the end
   // of the text or at a line break that is not allowed. A line break inside
   // a block comment does not count as one: the game does not see it there.
-  bool SkipToToken(bool allowLineBreaks, Token& token) {
+  [[gnu::always_inline]] bool SkipToToken(bool allowLineBreaks, Token& token) {
     bool crossedLine = false;
     const std::size_t size = text_.size();
     for (;;) {
@@ -261,10 +316,13 @@ class Tokenizer {
       }
       const char second = pos_ + 1 < size && text_[pos_] == '/' ? text_[pos_ + 1] : '\0';
       if (second == '/') {
-        while (pos_ < size && text_[pos_] != '\n') {
+        const std::size_t from = pos_;
+        const int commentLine = line_;
+        const std::size_t stop = std::min(text_.find('\n', pos_), size);
+        for (; pos_ < stop; ++pos_) {
           CountLine(pos_);
-          ++pos_;
         }
+        NoteLongComment(from, commentLine);
       } else if (second == '*') {
         const std::size_t end = text_.find("*/", pos_ + 2);
         const std::size_t stop = end == std::string_view::npos ? size : end + 2;
@@ -277,10 +335,35 @@ class Tokenizer {
     }
   }
 
+  // A // comment from `from` to pos_ that holds a CR: the person sees a new
+  // line after it, the game goes on to the next LF. Noted when what it hides
+  // holds anything the game would have read.
+  void NoteLongComment(std::size_t from, int commentLine) {
+    if (passed_ == nullptr) {
+      return;
+    }
+    const std::size_t cr = text_.find('\r', from);
+    if (cr >= pos_) {
+      return;
+    }
+    Tokenizer hidden(text_.substr(cr + 1, pos_ - cr - 1));
+    std::size_t tokens = 0, entries = 0;
+    for (Token token = hidden.Next(true); token.stop != Token::Stop::kEndOfText;
+         token = hidden.Next(true)) {
+      ++tokens;
+      entries += token.text == "{" ? 1 : 0;
+    }
+    if (tokens > 0) {
+      // The LF, when there is one, ends the line the game reads again after.
+      const int resumeLine = pos_ < text_.size() ? line_ + (text_[pos_ - 1] == '\r' ? 0 : 1) : 0;
+      passed_->longComments.push_back({commentLine, resumeLine, entries});
+    }
+  }
+
   // At a byte the game takes for a blank: notes the word around it once,
   // unless all it holds besides ASCII is space of some kind.
   void NoteHighWord() {
-    if (highWords_ == nullptr || pos_ < noted_) {
+    if (passed_ == nullptr || pos_ < noted_) {
       return;
     }
     const auto visible = [&](std::size_t i) { return static_cast<unsigned char>(text_[i]) > ' '; };
@@ -298,14 +381,14 @@ class Tokenizer {
     }
     noted_ = end;
     if (seen) {
-      highWords_->push_back({start, end, line_});
+      passed_->highWords.push_back({start, end, line_});
     }
   }
 
   std::string_view text_;
   std::size_t pos_ = 0;
   int line_ = 1;
-  std::vector<HighWord>* highWords_ = nullptr;
+  Passed* passed_ = nullptr;
   std::size_t noted_ = 0;  // high bytes before this are noted already
 };
 
@@ -387,6 +470,9 @@ class InfoString {
     std::size_t length = 0;  // for kDropped: the length it would have had
   };
 
+  // An entry mostly holds a handful of pairs: room for them from the start.
+  InfoString() { pairs_.reserve(8); }
+
   void Clear() {
     pairs_.clear();
     length_ = 0;
@@ -399,9 +485,13 @@ class InfoString {
     auto same = pairs_.end();
     const Pair* otherCase = nullptr;
     for (auto p = pairs_.begin(); p != pairs_.end() && same == pairs_.end(); ++p) {
+      // Most keys differ in length, and the same key differs in case at most.
+      if (p->key.size() != key.size() || !EqualIgnoringCase(p->key, key)) {
+        continue;
+      }
       if (p->key == key) {
         same = p;
-      } else if (otherCase == nullptr && EqualIgnoringCase(p->key, key)) {
+      } else if (otherCase == nullptr) {
         otherCase = &*p;
       }
     }
@@ -469,7 +559,7 @@ class Reader {
  public:
   Reader(std::string_view text, bool listsMaps, GameReading& reading)
       : text_(text), tokens_(text), listsMaps_(listsMaps), reading_(reading) {
-    tokens_.NoteHighWordsIn(&highWords_);
+    tokens_.NoteIn(&passed_);
     if (listsMaps_) {
       // At most one map for each "{" the bytes hold; a file the game lists
       // is small.
@@ -479,6 +569,7 @@ class Reader {
         ++braces;
       }
       reading_.maps.reserve(braces);
+      mapLines_.Reserve(braces);
     }
   }
 
@@ -531,12 +622,21 @@ class Reader {
 
  private:
   // The next token, with what the tokenizer noticed on the way to it.
-  Token Read(bool allowLineBreaks) {
+  [[gnu::always_inline]] Token Read(bool allowLineBreaks) {
     Token token = tokens_.Next(allowLineBreaks);
-    for (const HighWord& word : highWords_) {
+    for (const HighWord& word : passed_.highWords) {
       ReportHighWord(word);
     }
-    highWords_.clear();
+    passed_.highWords.clear();
+    for (const LongComment& comment : passed_.longComments) {
+      Facts facts;
+      facts.entries = comment.entries;
+      facts.line = comment.resumeLine;
+      problems_.Add(comment.line,
+                    comment.resumeLine == 0 ? Say::kCommentHidesTheRest : Say::kCommentHidesLines,
+                    facts);
+    }
+    passed_.longComments.clear();
     if (token.unclosed) {
       problems_.Add(token.line, Say::kQuoteNotClosed, {});
     }
@@ -649,9 +749,9 @@ class Reader {
     }
   }
 
-  // The value goes up to the end of the key's line; what the game stores
-  // when there is none.
-  std::string_view ReadValue(const Token& key) {
+  // The value goes up to the end of the key's line; when there is none, its
+  // text is what the game stores.
+  Token ReadValue(const Token& key) {
     Token value = Read(false);
     if (!value.text.empty()) {
       if (value.quoted && value.written > kTokenLimit) {
@@ -669,7 +769,7 @@ class Reader {
         Report(value.line, Say::kQuoteEndsValue, facts);
         QuietUntilLineEnd(value.end);
       }
-      return value.text;
+      return value;
     }
     Facts facts;
     facts.key = key.text;
@@ -678,7 +778,7 @@ class Reader {
       // The value was a word the game does not see, reported as such.
     } else if (value.stop != Token::Stop::kNone) {
       Tokenizer peek = tokens_;
-      peek.NoteHighWordsIn(nullptr);
+      peek.NoteIn(nullptr);
       // A word alone on the next line is the value the person meant; one
       // with more after it on its line is the next key.
       const Token next = peek.Next(true);
@@ -701,7 +801,9 @@ class Reader {
       facts.limit = kTokenLimit;
       Report(value.line, Say::kValueThrownAway, facts);
     }
-    return kNull;
+    value.text = kNull;
+    value.maybeRefused = false;
+    return value;
   }
 
   // A quoted value with more written right after its closing quote: the
@@ -728,15 +830,18 @@ class Reader {
     return rest;
   }
 
-  void SetPair(const Token& key, std::string_view value) {
-    // What the game's info-string setter refuses in a key or a value.
-    for (const auto& [part, name] : {std::pair{key.text, "key"}, std::pair{value, "value"}}) {
-      const auto bad = std::find_if(part.begin(), part.end(), [](char c) {
-        return kRefusedBySetter[static_cast<unsigned char>(c)];
-      });
-      if (bad != part.end()) {
-        ReportRefused(key, value, name, *bad);
-        return;
+  void SetPair(const Token& key, const Token& valueToken) {
+    const std::string_view value = valueToken.text;
+    // What the game's info-string setter refuses in a key or a value; the
+    // tokens know whether they hold any such byte at all.
+    if (key.maybeRefused || valueToken.maybeRefused) {
+      for (const auto& [part, name] : {std::pair{key.text, "key"}, std::pair{value, "value"}}) {
+        const auto bad = std::find_if(part.begin(), part.end(),
+                                      [](char c) { return (ByteIs(c) & kRefusedBySetter) != 0; });
+        if (bad != part.end()) {
+          ReportRefused(key, value, name, *bad);
+          return;
+        }
       }
     }
     const InfoString::Outcome outcome = info_.Set(key.text, value, key.line);
@@ -786,7 +891,7 @@ class Reader {
   // The entries after the point where the game stops: each "{" the rest of
   // the text holds, read as tokens so that comments and quotes do not count.
   std::size_t CountEntriesLeft() {
-    tokens_.NoteHighWordsIn(nullptr);
+    tokens_.NoteIn(nullptr);
     std::size_t count = 0;
     for (;;) {
       const Token token = tokens_.Next(true);
@@ -799,7 +904,7 @@ class Reader {
 
   std::string_view text_;
   Tokenizer tokens_;
-  std::vector<HighWord> highWords_;
+  Passed passed_;
   bool listsMaps_;
   GameReading& reading_;
   Problems problems_;

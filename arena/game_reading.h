@@ -55,6 +55,7 @@ enum class ProblemKind {
   kTooManyEntries,     // entries past kMostEntries are dropped
   kMapListedTwice,     // the game lists the map again
   kProblemsNotListed,  // the count of problems past kMostProblemsListed
+  kCommentRunsOn,      // a // comment the game reads on past CR line breaks, to the next LF
 };
 
 // An error is something the game loses of what the person wrote (it

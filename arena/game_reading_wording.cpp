@@ -124,6 +124,14 @@ constexpr auto kRows = std::to_array<Row>({
      "1 more problem from this line on is not listed"},
     {Say::kProblemsNotListed, ProblemKind::kProblemsNotListed, kWarning,
      "$count more problems from this line on are not listed"},
+    {Say::kCommentHidesTheRest, ProblemKind::kCommentRunsOn, kError,
+     "The game ends a // comment only at an LF line break, and the lines here end in CR "
+     "alone: it reads the rest of the file as part of this comment$lost. Write the comment "
+     "as /* ... */, or save the file with CR LF line breaks"},
+    {Say::kCommentHidesLines, ProblemKind::kCommentRunsOn, kError,
+     "The game ends a // comment only at an LF line break, and the lines here end in CR "
+     "alone: it reads everything up to line $line as part of this comment$lost. Write the "
+     "comment as /* ... */, or save the file with CR LF line breaks"},
 });
 
 constexpr bool RowsInOrder() {

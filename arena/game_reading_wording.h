@@ -50,6 +50,8 @@ enum class Say {
   kMapListedTwice,
   kOneProblemNotListed,
   kProblemsNotListed,
+  kCommentHidesTheRest,
+  kCommentHidesLines,
 };
 
 // What a sentence may name. Texts are parts of the bytes read (or of a

@@ -99,7 +99,9 @@ double LongestStopOverAPause() {
 
 int main(int argc, char** argv) {
 #ifndef _WIN32
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Offscreen unless told otherwise: QT_QPA_PLATFORM=xcb on a display times
+  // the windows as a window system shows them.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
 #endif
   const double megabytes = argc > 1 ? std::atof(argv[1]) : 50;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;

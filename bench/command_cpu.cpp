@@ -1,8 +1,9 @@
 // What one "trellisk --check FILE" costs a build script that calls it once
 // per file: the CPU time of the whole process, start to exit, against
 // /bin/true, in interleaved pairs so that other work on the machine falls on
-// both alike. Prints the medians, the median of the per-pair ratios, and
-// whether that ratio is within the target.
+// both alike. Prints the medians and the median of the per-pair ratios,
+//   "program_ms=<ms> true_ms=<ms> ratio=<r> pairs=<n>"
+// which bench/run holds to its target.
 //
 //   command_cpu PROGRAM [PAIRS]
 
@@ -21,8 +22,6 @@
 #include "bench/median.h"
 
 namespace {
-
-constexpr double kTargetRatio = 2.0;
 
 // CPU milliseconds of one run of the command, its output thrown away.
 double CpuOf(const std::vector<const char*>& command) {
@@ -73,10 +72,7 @@ int main(int argc, char** argv) {
   ::unlink(file.c_str());
   ::rmdir(folder);
 
-  const double ratio = bench::Median(ratios);
-  std::printf("--check on one small file, CPU per call (ms): %.2f, /bin/true %.2f\n",
-              bench::Median(programMs), bench::Median(floorMs));
-  std::printf("ratio (median of %d pairs): %.2f, target <= %.1f: %s\n", pairs, ratio, kTargetRatio,
-              ratio <= kTargetRatio ? "met" : "no");
+  std::printf("program_ms=%.2f true_ms=%.2f ratio=%.3f pairs=%d\n", bench::Median(programMs),
+              bench::Median(floorMs), bench::Median(ratios), pairs);
   return 0;
 }

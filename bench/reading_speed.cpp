@@ -4,14 +4,15 @@
 //
 //   reading_speed [LARGE_MB] [ROUNDS]
 //
-// Reads a document of LARGE_MB MiB of arena entries (default 64) and the
-// largest file the game takes (8 191 bytes of the same entries, read over and
-// over to the same number of bytes), ROUNDS times each (default 9), and prints
-//   large_mb=64 large_mb_per_s=... small_bytes=8191 small_mb_per_s=...
-// with the median of the rounds, in MiB per second of CPU time: the machine
-// the benches run on is shared, and the reading uses one thread.
+// Reads a document of LARGE_MB MiB of arena entries (default 64) ROUNDS times
+// (default 9), and the largest file the game takes (the whole entries of the
+// same kind that fit in 8 191 bytes) in many short batches, and prints
+//   large_mb=64 large_mb_per_s=... small_bytes=8144 small_mb_per_s=...
+// with the median of the rounds and of the batches, in MiB per second of CPU
+// time: the machine the benches run on is shared, and the reading uses one
+// thread. A batch of the small file lasts about a millisecond, so the median
+// leaves out the batches another program's work fell into.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +24,12 @@
 
 #include "arena/game_reading.h"
 #include "bench/arena_text.h"
+#include "bench/median.h"
 
 namespace {
+
+constexpr std::size_t kSmallPerBatch = 100;
+constexpr int kSmallBatches = 501;
 
 // Keeps the optimiser from dropping a reading nobody looks at.
 std::size_t sink = 0;
@@ -33,11 +38,6 @@ double CpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 // MiB per second over `rounds` rounds, each reading `text` `times` times.
@@ -52,7 +52,7 @@ double Speed(std::string_view text, std::size_t times, int rounds) {
     const double took = CpuSeconds() - start;
     speeds.push_back(double(text.size()) * double(times) / (1024.0 * 1024.0) / took);
   }
-  return Median(speeds);
+  return bench::Median(speeds);
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   small.resize(small.rfind("}\r\n", arena::kLargestFile - 3) + 3);
 
   const double largeSpeed = Speed(large, 1, rounds);
-  const double smallSpeed = Speed(small, large.size() / small.size(), rounds);
+  const double smallSpeed = Speed(small, kSmallPerBatch, kSmallBatches);
   std::printf("large_mb=%g large_mb_per_s=%.0f small_bytes=%zu small_mb_per_s=%.0f\n", largeMb,
               largeSpeed, small.size(), smallSpeed);
   return sink == 0 ? 1 : 0;

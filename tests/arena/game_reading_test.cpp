@@ -226,6 +226,34 @@ std::vector<Case> Cases() {
         {3, ProblemKind::kPairRefused, "holds a semicolon"},
         {4, ProblemKind::kQuoteNotClosed, "never closed"}},
        false},
+      // The game ends a // comment at LF alone: where lines end in CR, the
+      // comment goes on over the lines the person sees after it.
+      {"LineCommentInAFileOfCrAloneHidesTheEntriesAfterIt",
+       "{\rmap a\r}\r// b is next\r{\rmap b\r}\r{\rmap c\r}\r",
+       {"1:a"},
+       {{4, ProblemKind::kCommentRunsOn, "the 2 entries after it are lost"}},
+       false},
+      {"LineCommentInAFileOfCrAloneHidesPairsOfItsEntry",
+       "{\rmap a // the level\rlongname A\r}\r",
+       {"1:a"},
+       {{1, ProblemKind::kEntryNotClosed, ""},
+        {2, ProblemKind::kCommentRunsOn, "rest of the file as part of this comment. Write"}},
+       false},
+      {"LineCommentInAFileOfCrAloneHidingNothingIsFine",
+       "{\rmap a\r}\r// the end\r\r// really\r",
+       {"1:a"},
+       {},
+       true},
+      {"LineCommentWithCrLinesUpToAnLf",
+       "// first\r{\rmap a\r}\n{\rmap b\r}\r",
+       {"5:b"},
+       {{1, ProblemKind::kCommentRunsOn, "up to line 5 as part of this comment, and the entry"}},
+       false},
+      {"LineCommentEndingInCrLfAfterCrLines",
+       "// first\r{ map a }\r\n{ map b }\r\n",
+       {"3:b"},
+       {{1, ProblemKind::kCommentRunsOn, "up to line 3"}},
+       false},
   };
 }
 
@@ -364,6 +392,12 @@ std::vector<WordingCase> WordingCases() {
          "line"}}},
       // To the game a file of CR alone is one line, so "bots" takes the next
       // word as its value; the lines named are still the editor's.
+      {"LineCommentInAFileOfCrAloneSaysWhatItHides",
+       "{\rmap a\r}\r// b\r{\rmap b\r}\r",
+       {{4, kError,
+         "The game ends a // comment only at an LF line break, and the lines here end in CR "
+         "alone: it reads the rest of the file as part of this comment, and the entry after it "
+         "is lost. Write the comment as /* ... */, or save the file with CR LF line breaks"}}},
       {"CrOnlyLinesAreOneLineToTheGame",
        "{\rmap a\rbots\rkyle\rtype \"\"\r}\r",
        {{5, kError,
