@@ -253,6 +253,7 @@ void TForm1::CreateEditMenu() {
   };
   Edit4 = Make<TMenuItem>(this, "Edit4");
   Edit4->SetCaption("Edit");
+  Edit4->OnPopup = Handler(this, &TForm1::Edit4Popup);
   for (const Row& row : rows) {
     TMenuItem* item = Make<TMenuItem>(this, row.name);
     item->SetCaption(row.caption);
@@ -292,7 +293,6 @@ TCheckBox* TForm1::CheckBox(int number) const {
 }
 
 void TForm1::New1Click(TObject*) {
-  documentFile_ = {};
   Document().Clear();
   Document().SetModified(false);
   // A new document has no file yet: Save offers no name of the old one's,
@@ -300,7 +300,7 @@ void TForm1::New1Click(TObject*) {
   Document().SetLineBreaks({});
   SaveDialog1->SetFileName({});
   SaveDialog2->SetFileName({});
-  savedFile_.Forget();
+  documentFile_.Forget();
   exportedFile_.Forget();
   diskFile_.Forget();
   Button2->Click();
@@ -327,8 +327,7 @@ void TForm1::OpenOrStartFile(const text::FilePath& path) {
   // Nothing to read: the document starts empty, as at start-up, and is this
   // file's, so Save writes it there without asking.
   SaveDialog1->SetFileName(path.WithoutExtension(".arena"));
-  savedFile_.Remember(path);
-  documentFile_ = path;
+  documentFile_.Remember(path);
 }
 
 void TForm1::LoadFile(const text::FilePath& path) {
@@ -348,39 +347,25 @@ void TForm1::LoadFile(const text::FilePath& path) {
   // Save appends ".arena" to whatever name it is given, so it is offered the
   // name without one: saving then writes back the file that was opened.
   SaveDialog1->SetFileName(path.WithoutExtension(".arena"));
-  savedFile_.Remember(path);
+  documentFile_.Remember(path);
   exportedFile_.Forget();
   diskFile_.Remember(path);
-  documentFile_ = path;
   if (OnDocumentOpened) {
     OnDocumentOpened(this);
   }
 }
 
 void TForm1::Save1Click(TObject*) {
-  const auto file = ui::ChooseFileToWrite(*SaveDialog1, ".arena", savedFile_, this);
+  const auto file = ui::ChooseFileToWrite(*SaveDialog1, ".arena", documentFile_, this, &diskFile_);
   if (!file) {
     return;
   }
-  if (!MayReplaceOnDisk(*file)) {
-    return;
-  }
   document::SaveDocument(Document(), SaveDialog1->FileName());
-  savedFile_.Remember(*file);
+  documentFile_.Remember(*file);
   diskFile_.Remember(*file);
-  documentFile_ = *file;
   if (OnDocumentSaved) {
     OnDocumentSaved(this);
   }
-}
-
-bool TForm1::MayReplaceOnDisk(const text::FilePath& file) {
-  if (!diskFile_.ChangedOnDisk(file)) {
-    return true;
-  }
-  return ShowMessageBox({document::DiskFile::ChangedQuestion(file), "Confirm",
-                         TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNoCancel, this}) ==
-         TModalResult::mrYes;
 }
 
 void TForm1::Exporttotxt1Click(TObject*) {
@@ -436,6 +421,20 @@ TCustomEdit* TForm1::EditTarget() const {
     }
   }
   return Memo1;
+}
+
+// Greys what could not act on the control the commands go to. Only as the
+// menu opens: the keys beside these items are the controls' own and act
+// whatever the menu last showed. Find Next stays, and with nothing to look
+// for yet it opens Find.
+void TForm1::Edit4Popup(TObject*) {
+  const TCustomEdit* target = EditTarget();
+  const bool chosen = target->HasChosenText();
+  Undo1->SetEnabled(target->CanUndo());
+  Cut1->SetEnabled(chosen);
+  Copy1->SetEnabled(chosen);
+  Paste1->SetEnabled(target->CanPaste());
+  Delete1->SetEnabled(chosen);
 }
 
 void TForm1::Undo1Click(TObject*) {

@@ -86,6 +86,7 @@ class TForm1 : public vcl::TForm {
   void GoToWebsite1Click(vcl::TObject* Sender);
   void About1Click(vcl::TObject* Sender);
   void CheckDocument1Click(vcl::TObject* Sender);
+  void Edit4Popup(vcl::TObject* Sender);
   void Undo1Click(vcl::TObject* Sender);
   void Cut1Click(vcl::TObject* Sender);
   void Copy1Click(vcl::TObject* Sender);
@@ -129,9 +130,9 @@ class TForm1 : public vcl::TForm {
   vcl::TNotifyEvent OnDocumentSaved;
   // A file became the document.
   vcl::TNotifyEvent OnDocumentOpened;
-  // The file the document was opened from or last saved to; empty for a
-  // new document.
-  const text::FilePath& DocumentFile() const { return documentFile_; }
+  // The file the document was opened from or last saved to, absolute;
+  // empty for a new document.
+  text::FilePath DocumentFile() const { return documentFile_.Path().value_or(text::FilePath()); }
 
   // CheckBox<number>, 1 to 37.
   vcl::TCheckBox* CheckBox(int number) const;
@@ -151,15 +152,13 @@ class TForm1 : public vcl::TForm {
   bool FindInDocument(const std::string& what, const text::FindOptions& options);
   void CheckSide(arena::BotSide side, bool checked);
   void LoadFile(const text::FilePath& path);
-  // Whether Save may write file: not when another program has written the
-  // document's own file since it was opened or saved, unless the person says so.
-  bool MayReplaceOnDisk(const text::FilePath& file);
 
   std::unique_ptr<ui::MemoDocument> document_;
-  // What Save and Export write again without asking.
-  ui::OwnFile savedFile_;
+  // The file the document was opened from or last saved to, which Save
+  // writes again without asking; and Export's own, likewise.
+  ui::OwnFile documentFile_;
   ui::OwnFile exportedFile_;
-  text::FilePath documentFile_;
+  // Whether another program has written the document's file since.
   document::DiskFile diskFile_;
 };
 

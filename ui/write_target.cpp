@@ -25,11 +25,16 @@ std::string ReplaceQuestion(const text::FilePath& path) {
 
 std::optional<text::FilePath> ChooseFileToWrite(vcl::TSaveDialog& dialog,
                                                 std::string_view extension, const OwnFile& own,
-                                                vcl::TForm* owner) {
+                                                vcl::TForm* owner,
+                                                const document::DiskFile* watched) {
   const text::FilePath offered = dialog.FileName();
   while (dialog.Execute()) {
     text::FilePath file = dialog.FileName().WithAddedExtension(extension);
-    if (own.Is(file) || !document::FileExists(file) || AskYesNo(ReplaceQuestion(file), owner)) {
+    const bool mayWrite =
+        own.Is(file) ? watched == nullptr || !watched->ChangedOnDisk(file) ||
+                           AskYesNo(document::DiskFile::ChangedQuestion(file), owner)
+                     : !document::FileExists(file) || AskYesNo(ReplaceQuestion(file), owner);
+    if (mayWrite) {
       return file;
     }
   }

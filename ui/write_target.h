@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "document/save.h"
 #include "text/file_path.h"
 #include "vcl/dialogs.h"
 
@@ -35,12 +36,14 @@ bool AskYesNo(std::string_view question, vcl::TForm* owner);
 std::string ReplaceQuestion(const text::FilePath& path);
 
 // Shows `dialog` until the person accepts a name whose file (the name with
-// `extension` added) may be written: one that does not exist yet, `own`, or
-// one they agree to replace. No goes back to the dialog, as the systems' own
-// save dialogs do. Returns the file's path, or nothing when the dialog was
-// cancelled; the dialog then offers what it offered before.
+// `extension` added) may be written: one that does not exist yet, `own`
+// unless `watched` says another program changed it since, or one they agree
+// to replace. Both questions are Yes/No, and No goes back to the dialog, as
+// the systems' own save dialogs do. Returns the file's path, or nothing when
+// the dialog was cancelled; the dialog then offers what it offered before.
 std::optional<text::FilePath> ChooseFileToWrite(vcl::TSaveDialog& dialog,
                                                 std::string_view extension, const OwnFile& own,
-                                                vcl::TForm* owner);
+                                                vcl::TForm* owner,
+                                                const document::DiskFile* watched = nullptr);
 
 }  // namespace ui

@@ -22,6 +22,11 @@ void TMenuItem::SetVisible(bool visible) {
   peer_->SetVisible(visible);
 }
 
+void TMenuItem::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  peer_->SetEnabled(enabled);
+}
+
 void TMenuItem::Add(TMenuItem* item) {
   items_.push_back(item);
   peer_->Add(item->Peer());
@@ -44,6 +49,9 @@ void TMenuItem::PeerClicked() {
 // A level marks its letters again each time it opens, so items whose caption
 // or visibility changed in the meantime get theirs too.
 void TMenuItem::PeerMenuOpening() {
+  if (OnPopup) {
+    RunHandler([this] { OnPopup(this); }, this);
+  }
   RethinkHotkeys();
 }
 

@@ -24,6 +24,9 @@ class TMenuItem : public TComponent, private peer::ControlEvents {
   bool IsLine() const { return caption_ == "-"; }
   void SetVisible(bool visible);
   bool Visible() const { return visible_; }
+  // Greyed when false: neither the menu nor the item's key chooses it.
+  void SetEnabled(bool enabled);
+  bool Enabled() const { return enabled_; }
 
   void Add(TMenuItem* item);
   const std::vector<TMenuItem*>& Items() const { return items_; }
@@ -35,6 +38,9 @@ class TMenuItem : public TComponent, private peer::ControlEvents {
   // Does what choosing the item does.
   void Click();
   TNotifyEvent OnClick;
+  // This item's menu is about to open: the moment to enable or grey its
+  // items by what they could do now.
+  TNotifyEvent OnPopup;
 
   // Marks the access letters of this item's submenu.
   void RethinkHotkeys();
@@ -48,6 +54,7 @@ class TMenuItem : public TComponent, private peer::ControlEvents {
   std::unique_ptr<peer::MenuItem> peer_;
   std::string caption_;
   bool visible_ = true;
+  bool enabled_ = true;
   std::vector<TMenuItem*> items_;
 };
 

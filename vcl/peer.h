@@ -114,7 +114,8 @@ class ControlEvents {
   // backend refuses the end with the platform's own means (or delays it
   // while the question is up); it never lets the session end over a no.
   virtual bool PeerSessionEnding(bool /*mayAsk*/) { return true; }
-  // A menu level is about to open.
+  // A menu level is about to open, by the mouse or the keyboard, before it
+  // is drawn: what its items show may still change.
   virtual void PeerMenuOpening() {}
   // Files dropped from the desktop on a form that accepts them
   // (Form::SetAcceptFiles), anywhere on it, its controls included: their
@@ -199,6 +200,12 @@ class TextEditing {
   // caret (a line break whole).
   virtual void DeleteForward() = 0;
   virtual void SelectAll() = 0;
+  // What the Edit menu greys as it opens: whether Undo would take anything
+  // back, whether any text is chosen, and whether a paste would put any
+  // text in (the clipboard holds some).
+  virtual bool CanUndo() const = 0;
+  virtual bool HasChosenText() const = 0;
+  virtual bool CanPaste() const = 0;
 
  protected:
   ~TextEditing() = default;
@@ -399,6 +406,9 @@ class MenuItem {
   virtual void SetCaption(std::string_view caption) = 0;
   virtual void SetSeparator(bool separator) = 0;
   virtual void SetVisible(bool visible) = 0;
+  // A disabled item is greyed, and neither its menu nor its key chooses it.
+  // Items are enabled when made.
+  virtual void SetEnabled(bool enabled) = 0;
   virtual void Add(MenuItem& child) = 0;
   // Shown right of the caption; see Shortcut for when the key chooses it.
   virtual void SetShortcut(const Shortcut& shortcut) = 0;

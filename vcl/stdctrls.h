@@ -41,6 +41,10 @@ class TCustomEdit : public TWinControl {
   // The chosen text, or the character after the caret, as Del.
   void DeleteForward() { Editing().DeleteForward(); }
   void SelectAll() { Editing().SelectAll(); }
+  bool CanUndo() const { return Editing().CanUndo(); }
+  bool HasChosenText() const { return Editing().HasChosenText(); }
+  // The clipboard holds text to paste.
+  bool CanPaste() const { return Editing().CanPaste(); }
 
  protected:
   using TWinControl::TWinControl;

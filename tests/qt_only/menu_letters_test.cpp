@@ -67,4 +67,22 @@ TEST_F(WindowTest, ALetterInTheEditMenuOnARussianLayoutChoosesItsItem) {
   EXPECT_EQ(desktop.lineRequests.size(), 1u);
 }
 
+// Opened by its letter, the Edit menu greys its items by the input that had
+// the keyboard, though the menu bar takes the keyboard while a menu opened
+// from it is up.
+TEST_F(WindowTest, TheEditMenuOpenedByItsLetterGreysByTheInputThatHadTheKeyboard) {
+  Form1->Show();
+  Form1->Edit2->SetText("Arena One");
+  Form1->Edit2->SetFocus();
+  Form1->Edit2->SelectAll();
+  QApplication::processEvents();
+  testing_support::PressTextKey(*Form1->Edit2, u"e", {.alt = true});
+  EXPECT_EQ(OpenMenuTitle().toStdString(), "&Edit");
+  EXPECT_TRUE(Form1->Cut1->Enabled());
+  EXPECT_TRUE(Form1->Copy1->Enabled());
+  if (QWidget* popup = QApplication::activePopupWidget()) {
+    popup->close();
+  }
+}
+
 }  // namespace

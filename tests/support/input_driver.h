@@ -59,7 +59,13 @@ void TypeIntoWindow(const vcl::TForm& form, std::u16string_view text);
 // Puts text on the clipboard and pastes it into the control with the
 // platform's paste key.
 void Paste(const vcl::TControl& control, std::u16string_view text);
+// Puts text on the clipboard, as another program's copy does; empty text
+// leaves it with nothing to paste.
+void SetClipboardText(std::u16string_view text);
 std::u16string ClipboardText();
+// The menu at `index` of the window's menu bar opened, as a click on its
+// title opens it, and closed again unchosen.
+void OpenMenu(const vcl::TForm& form, int index);
 // What the control shows, with every line break as CR LF.
 std::u16string Shown(const vcl::TControl& control);
 // The close button of the window's title bar.

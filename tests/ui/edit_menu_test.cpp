@@ -173,4 +173,87 @@ TEST_F(EditMenuTest, MenuKeysReachTheirCommands) {
   EXPECT_EQ(Form1->Memo1->Text(), kPack);
 }
 
+// The Edit menu greys, as it opens, what could not act on the control its
+// commands go to: the input that has the keyboard, else the document.
+TEST_F(EditMenuTest, TheEditMenuGreysWhatCouldNotAct) {
+  constexpr int kEditMenu = 1;
+  struct Case {
+    const char* state;
+    void (*set)();
+    bool undo, cut, paste;
+  } cases[] = {
+      {"nothing chosen, typed or copied", [] {}, false, false, false},
+      {"text chosen in the document",
+       [] {
+         Form1->Memo1->Select({3, 10});
+       },
+       false, true, false},
+      {"text on the clipboard", [] { testing_support::SetClipboardText(u"x"); }, false, false,
+       true},
+      {"typed in the document", [] { testing_support::Type(*Form1->Memo1, u"x"); }, true, false,
+       false},
+      {"text chosen in an input, none in the document",
+       [] {
+         Form1->Edit2->SetText("Arena One");
+         Form1->Edit2->SetFocus();
+         Form1->Edit2->SelectAll();
+       },
+       false, true, false},
+      {"text chosen in the document, an input with the keyboard",
+       [] {
+         Form1->Memo1->Select({3, 10});
+         Form1->Edit1->SetFocus();
+       },
+       false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    Form1->Memo1->SetText(kPack);
+    Form1->Memo1->Select({0, 0});
+    Form1->Memo1->SetFocus();
+    testing_support::SetClipboardText(u"");
+    Application->ProcessMessages();
+    c.set();
+    Application->ProcessMessages();
+    testing_support::OpenMenu(*Form1, kEditMenu);
+    EXPECT_EQ(Form1->Undo1->Enabled(), c.undo);
+    for (TMenuItem* item : {Form1->Cut1, Form1->Copy1, Form1->Delete1}) {
+      EXPECT_EQ(item->Enabled(), c.cut) << item->Caption();
+    }
+    EXPECT_EQ(Form1->Paste1->Enabled(), c.paste);
+    for (TMenuItem* item :
+         {Form1->SelectAll1, Form1->Find1, Form1->FindNext1, Form1->Replace1, Form1->GoToLine1}) {
+      EXPECT_TRUE(item->Enabled()) << item->Caption();
+    }
+  }
+}
+
+// The keys beside greyed items are the controls' own and still act, and F3
+// with nothing looked for yet opens Find: greying happens as the menu opens,
+// and what the menu last showed binds no key.
+TEST_F(EditMenuTest, KeysStillActAfterTheMenuGreyedTheirItems) {
+  testing_support::SetClipboardText(u"");
+  testing_support::OpenMenu(*Form1, 1);
+  ASSERT_FALSE(Form1->Cut1->Enabled());
+  ASSERT_FALSE(Form1->Paste1->Enabled());
+  ASSERT_FALSE(Form1->Undo1->Enabled());
+
+  Form1->Memo1->Select({3, 10});  // map "mp/a"
+  testing_support::PressTextKey(*Form1->Memo1, u"x", {.control = true});
+  Application->ProcessMessages();
+  EXPECT_EQ(testing_support::ClipboardText(), u"map \"mp/a\"");
+  EXPECT_EQ(Form1->Memo1->Text().substr(0, 5), "{\r\n\r\n");
+  testing_support::PressTextKey(*Form1->Memo1, u"z", {.control = true});
+  Application->ProcessMessages();
+  EXPECT_EQ(Form1->Memo1->Text(), kPack);
+  testing_support::PressTextKey(*Form1->Edit1, u"v", {.control = true});
+  Application->ProcessMessages();
+  EXPECT_EQ(Form1->Edit1->Text(), "map \"mp/a\"");
+
+  testing_support::PressKey(*Form1->Memo1, testing_support::Key::F3);
+  EXPECT_TRUE(testing_support::ProcessEventsUntil([] { return Form1->FindDialog1->Showing(); }));
+  Form1->FindDialog1->CloseDialog();
+  EXPECT_TRUE(testing_support::ProcessEventsUntil([] { return !Form1->FindDialog1->Showing(); }));
+}
+
 }  // namespace

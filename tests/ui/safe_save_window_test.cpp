@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "document/file_io.h"
@@ -61,8 +62,10 @@ const std::string kOurs = "{\r\nmap \"mp/ours\"\r\n}\r\n";
 const std::string kTheirs = "{\r\nmap \"mp/their\"\r\n}\r\n";
 
 // Another program writes the file the document came from. Save to it asks
-// first; No and Cancel keep the other program's bytes and the document's
-// changes, Yes replaces. Our own save is no change, so the next asks nothing.
+// first, Yes or No as before any file is replaced, and No goes back to the
+// dialog: cancelled there, the other program's bytes and the document's
+// changes stay; given another name, the document goes there. Yes replaces.
+// Our own save is no change, so the next asks nothing.
 TEST_F(SafeSaveWindowTest, SaveAsksBeforeReplacingAFileAnotherProgramWrote) {
   Form1->Show();
   const std::string file = Path("maps.arena");
@@ -73,24 +76,39 @@ TEST_F(SafeSaveWindowTest, SaveAsksBeforeReplacingAFileAnotherProgramWrote) {
   const std::string text = Form1->Memo1->Text();
   WriteFile(file, kTheirs);
 
-  for (const TModalResult answer : {TModalResult::mrNo, TModalResult::mrCancel}) {
-    desktop.messageAnswers.push_back(answer);
-    Save(Path("maps"));
+  const struct {
+    std::optional<std::string> thenChosen;
+    bool saved;
+  } cases[] = {{std::nullopt, false}, {Path("copy"), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved ? "another name" : "cancelled");
+    desktop.messageAnswers.push_back(TModalResult::mrNo);
+    desktop.saveAnswers.push_back(Path("maps"));
+    desktop.saveAnswers.push_back(c.thenChosen);
+    RunHandler([] { Form1->Save1->Click(); });
     ASSERT_EQ(desktop.messages.size(), 1u);
     EXPECT_EQ(desktop.messages[0].type, TMsgDlgType::mtConfirmation);
+    EXPECT_EQ(desktop.messages[0].buttons, TMsgDlgButtons::mbYesNo);
     EXPECT_NE(desktop.messages[0].text.find(
                   "\"" + document::ShownPath(text::FilePath(fs::path(file).native())) +
                   "\" has been changed by another program"),
               std::string::npos)
         << desktop.messages[0].text;
+    EXPECT_EQ(desktop.offeredNames.size(), 2u) << "No goes back to the dialog";
     EXPECT_EQ(ReadFile(file), kTheirs);
-    EXPECT_TRUE(Form1->Document().Modified());
+    EXPECT_EQ(fs::exists(Path("copy.arena")), c.saved);
+    EXPECT_EQ(Form1->Document().Modified(), !c.saved);
     desktop.messages.clear();
+    desktop.offeredNames.clear();
   }
+  EXPECT_EQ(ReadFile(Path("copy.arena")), text);
 
+  // Back over the file the document came from: now another file, asked about
+  // as any other is, and replaced on Yes.
   desktop.messageAnswers.push_back(TModalResult::mrYes);
   Save(Path("maps"));
-  EXPECT_EQ(desktop.messages.size(), 1u);
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].buttons, TMsgDlgButtons::mbYesNo);
   EXPECT_EQ(ReadFile(file), text);
   EXPECT_FALSE(Form1->Document().Modified());
 

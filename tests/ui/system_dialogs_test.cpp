@@ -260,4 +260,39 @@ TEST_F(SystemDialogs, TheSaveDialogBelongsToTheWindowAndOpensInDocumentsWhereNot
   EXPECT_EQ(lower(chosen), lower((fs::path(documents.native()) / name).wstring()));
 }
 
+// Go To Line opens over the main window, as Find and Replace do; when the
+// person has dragged the main window half off the screen, the dialog stays
+// on the work area, as near the window's middle as it can be.
+TEST_F(SystemDialogs, GoToLineOpensOverTheMainWindowAndOnTheWorkArea) {
+  const RECT work = WorkArea(form_);
+  const struct {
+    int left, top;
+    bool offTheScreen;
+  } cases[] = {{216, 127, false}, {int(work.left) - 500, int(work.bottom) - 100, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.left);
+    SetWindowPos(form_, nullptr, c.left, c.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Settle();
+    RECT main{};
+    GetWindowRect(form_, &main);
+    Sight sight;
+    const Watcher watcher(L"Go To Line", [&](HWND dialog) {
+      sight = Look(dialog, form_);
+      SendKey(VK_ESCAPE);
+    });
+    vcl::RunHandler([] { Form1->GoToLine1->Click(); }, Form1->GoToLine1);
+    ASSERT_TRUE(watcher.Seen());
+
+    EXPECT_EQ(sight.owner, form_);
+    EXPECT_FALSE(sight.ownerEnabled);
+    if (c.offTheScreen) {
+      EXPECT_EQ(sight.frame.left, work.left);
+      EXPECT_EQ(sight.frame.bottom, work.bottom);
+    } else {
+      EXPECT_LE(std::abs((sight.frame.left + sight.frame.right) - (main.left + main.right)), 1);
+      EXPECT_LE(std::abs((sight.frame.top + sight.frame.bottom) - (main.top + main.bottom)), 1);
+    }
+  }
+}
+
 }  // namespace

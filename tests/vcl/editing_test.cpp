@@ -2,10 +2,11 @@
 // commands on an input and the memo, the memo's chosen text in our own byte
 // offsets, a replacement that Undo takes back whole, and menu keys that
 // choose an item from anywhere in the window except where they are editing
-// keys.
+// keys; what the controls say the menu may grey, and a greyed item.
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "tests/support/event_loop.h"
@@ -23,6 +24,8 @@ using testing_support::ClipboardText;
 using testing_support::Key;
 using testing_support::PressKey;
 using testing_support::PressTextKey;
+using testing_support::SetClipboardText;
+using testing_support::Type;
 
 class EditingTest : public ::testing::Test {
  protected:
@@ -46,6 +49,23 @@ class EditingTest : public ::testing::Test {
     control->SetBounds(left, top, width, height);
     control->SetVisible(true);
     return control;
+  }
+
+  // The form's menu bar with an Edit menu of one item, Go To Line on
+  // Ctrl+G; a test adds what else it needs before SetMenu.
+  struct EditMenu {
+    TMainMenu* bar;
+    TMenuItem* menu;
+    TMenuItem* goTo;
+  };
+  EditMenu MakeEditMenu() {
+    EditMenu made{new TMainMenu(form), new TMenuItem(form), new TMenuItem(form)};
+    made.menu->SetCaption("Edit");
+    made.goTo->SetCaption("Go To Line...");
+    made.goTo->SetShortCut({peer::Shortcut::Key::CtrlLetter, 'G', false});
+    made.menu->Add(made.goTo);
+    made.bar->Add(made.menu);
+    return made;
   }
 
   testing_support::ScriptedDesktop desktop;
@@ -138,12 +158,9 @@ TEST_F(EditingTest, AReplacementIsOneUndoStep) {
 // editing key is the focused control's own, so Del on a button deletes
 // nothing in the memo and chooses nothing.
 TEST_F(EditingTest, MenuKeysChooseTheirItemsButEditingKeysStayWithTheControl) {
-  auto* bar = new TMainMenu(form);
-  auto* menu = new TMenuItem(form);
-  menu->SetCaption("Edit");
-  auto* goTo = new TMenuItem(form);
-  goTo->SetCaption("Go To Line...");
-  goTo->SetShortCut({peer::Shortcut::Key::CtrlLetter, 'G', false});
+  const EditMenu made = MakeEditMenu();
+  TMenuItem* const menu = made.menu;
+  TMenuItem* const goTo = made.goTo;
   auto* next = new TMenuItem(form);
   next->SetCaption("Find Next");
   next->SetShortCut({peer::Shortcut::Key::F3, 0, false});
@@ -154,11 +171,9 @@ TEST_F(EditingTest, MenuKeysChooseTheirItemsButEditingKeysStayWithTheControl) {
   goTo->OnClick = [&](TObject*) { ++goToChosen; };
   next->OnClick = [&](TObject*) { ++nextChosen; };
   erase->OnClick = [&](TObject*) { ++eraseChosen; };
-  for (TMenuItem* item : {goTo, next, erase}) {
-    menu->Add(item);
-  }
-  bar->Add(menu);
-  form->SetMenu(bar);
+  menu->Add(next);
+  menu->Add(erase);
+  form->SetMenu(made.bar);
   memo->SetText("abc");
   memo->Select({0, 0});
   Application->ProcessMessages();
@@ -179,6 +194,80 @@ TEST_F(EditingTest, MenuKeysChooseTheirItemsButEditingKeysStayWithTheControl) {
   Application->ProcessMessages();
   EXPECT_EQ(memo->Text(), "bc");
   EXPECT_EQ(eraseChosen, 0);
+}
+
+// What the Edit menu greys by: whether Undo would take anything back,
+// whether text is chosen, whether the clipboard has text to paste. Text set
+// or appended by code is no step to undo.
+TEST_F(EditingTest, ControlsSayWhetherUndoCutAndPasteCouldAct) {
+  for (TCustomEdit* control : std::initializer_list<TCustomEdit*>{edit, memo}) {
+    SCOPED_TRACE(control == edit ? "input" : "memo");
+    if (control == edit) {
+      edit->SetText("ab");
+    } else {
+      memo->SetText("ab");
+    }
+    EXPECT_FALSE(control->CanUndo());
+    EXPECT_FALSE(control->HasChosenText());
+    SetClipboardText(u"");
+    EXPECT_FALSE(control->CanPaste());
+    SetClipboardText(u"mp/a");
+    EXPECT_TRUE(control->CanPaste());
+
+    control->SelectAll();
+    EXPECT_TRUE(control->HasChosenText());
+    Type(*control, u"c");
+    EXPECT_FALSE(control->HasChosenText());
+    EXPECT_TRUE(control->CanUndo());
+  }
+  memo->AppendText("\r\n{\r\n}");
+  EXPECT_FALSE(memo->CanUndo());
+}
+
+// A menu runs OnPopup as it opens, and an item greyed there is chosen by
+// neither the menu nor its key until it is enabled again.
+TEST_F(EditingTest, AMenuOpeningMayGreyItsItemsAndAGreyedItemsKeyDoesNothing) {
+  const EditMenu made = MakeEditMenu();
+  TMenuItem* const menu = made.menu;
+  TMenuItem* const goTo = made.goTo;
+  int chosen = 0, opened = 0;
+  goTo->OnClick = [&](TObject*) { ++chosen; };
+  menu->OnPopup = [&](TObject* sender) {
+    EXPECT_EQ(sender, menu);
+    ++opened;
+    goTo->SetEnabled(false);
+  };
+  form->SetMenu(made.bar);
+  Application->ProcessMessages();
+
+  testing_support::OpenMenu(*form, 0);
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(goTo->Enabled());
+  PressTextKey(*memo, u"g", {.control = true});
+  Application->ProcessMessages();
+  EXPECT_EQ(chosen, 0);
+
+  goTo->SetEnabled(true);
+  PressTextKey(*memo, u"g", {.control = true});
+  Application->ProcessMessages();
+  EXPECT_EQ(chosen, 1);
+}
+
+// On a layout without Latin letters a menu key goes by the key's US letter,
+// as the editing keys do: Ctrl with the Russian letter on the key of G
+// chooses Go To Line, from the document and from a button.
+TEST_F(EditingTest, AMenuKeyOnALayoutWithoutLatinLettersGoesByItsUsLetter) {
+  const EditMenu made = MakeEditMenu();
+  int chosen = 0;
+  made.goTo->OnClick = [&](TObject*) { ++chosen; };
+  form->SetMenu(made.bar);
+  Application->ProcessMessages();
+  constexpr std::u16string_view kOnTheKeyOfG = u"\u043f";
+  PressTextKey(*memo, kOnTheKeyOfG, {.control = true});
+  PressTextKey(*button, kOnTheKeyOfG, {.control = true});
+  Application->ProcessMessages();
+  EXPECT_EQ(chosen, 2);
+  EXPECT_EQ(memo->Text(), "");
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ class QtMenuItem final : public peer::MenuItem {
   }
   void SetSeparator(bool separator) override { action_->setSeparator(separator); }
   void SetVisible(bool visible) override { action_->setVisible(visible); }
+  void SetEnabled(bool enabled) override { action_->setEnabled(enabled); }
   void Add(peer::MenuItem& child) override {
     if (!menu_) {
       menu_ = new UsLetterMenu<QMenu>;

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -190,8 +191,27 @@ void TypeIntoWindow(const vcl::TForm& form, std::u16string_view text) {
   SendText(focus != nullptr ? focus : window, text);
 }
 
-void Paste(const vcl::TControl& control, std::u16string_view text) {
+void SetClipboardText(std::u16string_view text) {
   QGuiApplication::clipboard()->setText(ToQ(text));
+}
+
+void OpenMenu(const vcl::TForm& form, int index) {
+  auto* window = qobject_cast<QMainWindow*>(WidgetOf(form)->window());
+  QMenuBar* bar = window != nullptr ? window->menuBar() : nullptr;
+  QAction* title = bar != nullptr ? bar->actions().value(index) : nullptr;
+  if (title == nullptr) {
+    return;
+  }
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+  QApplication::processEvents();
+  if (QWidget* popup = QApplication::activePopupWidget()) {
+    popup->close();
+  }
+  QApplication::processEvents();
+}
+
+void Paste(const vcl::TControl& control, std::u16string_view text) {
+  SetClipboardText(text);
   QWidget* widget = WidgetOf(control);
   widget->setFocus();
   QTest::keySequence(widget, QKeySequence::Paste);

@@ -1,8 +1,10 @@
 // The single-line input and the document area, which take in only what the
 // code page holds and what will be saved.
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,6 +26,10 @@
 
 namespace vcl::qt {
 namespace {
+
+bool ClipboardHoldsText() {
+  return !QGuiApplication::clipboard()->text().isEmpty();
+}
 
 // Lets in what an input holds: text pasted with line breaks keeps its first
 // line, as a single-line input on the desktop does, without control
@@ -70,6 +76,9 @@ class QtEdit final : public QtControl<peer::Edit, LineEdit> {
   void PasteFromClipboard() override { Q()->paste(); }
   void DeleteForward() override { Q()->del(); }
   void SelectAll() override { Q()->selectAll(); }
+  bool CanUndo() const override { return Q()->isUndoAvailable(); }
+  bool HasChosenText() const override { return Q()->hasSelectedText(); }
+  bool CanPaste() const override { return ClipboardHoldsText(); }
   void SetText(std::string_view text) override {
     QString shown = FromBytes(text);
     CleanForInput(shown);
@@ -223,6 +232,9 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     Q()->setTextCursor(caret);
   }
   void SelectAll() override { Q()->selectAll(); }
+  bool CanUndo() const override { return Q()->document()->isUndoAvailable(); }
+  bool HasChosenText() const override { return Q()->textCursor().hasSelection(); }
+  bool CanPaste() const override { return ClipboardHoldsText(); }
 
   peer::TextRange Selection() const override {
     const QTextCursor caret = Q()->textCursor();

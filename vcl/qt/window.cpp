@@ -1,5 +1,5 @@
-// The top-level window: its menu bar and client area, Alt with a letter on
-// any layout, and where its frame will be before the window manager draws it.
+// The top-level window: its menu bar and client area, Alt with a letter and
+// menu keys on any layout, and where its frame will be before the window manager draws it.
 
 #include <QAction>
 #include <QApplication>
@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
@@ -62,9 +63,30 @@ class Window final : public QMainWindow {
       }
       return;
     }
-    if (!OpenMenuOfLetter(*event)) {
+    if (!OpenMenuOfLetter(*event) && !ChooseItemOfKey(*event)) {
       QMainWindow::keyPressEvent(event);
     }
+  }
+  // Likewise Ctrl with a letter that no control took: the item whose key is
+  // Ctrl with the key's US letter is chosen, as the toolkit's shortcut would
+  // be on a Latin layout.
+  bool ChooseItemOfKey(const QKeyEvent& event) {
+    const char letter = UsLetterOf(event);
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if (event.modifiers() != Qt::ControlModifier || letter == 0 || bar == nullptr) {
+      return false;
+    }
+    const QKeySequence wanted(QKeyCombination(Qt::ControlModifier, Qt::Key(letter)));
+    for (QAction* title : bar->actions()) {
+      const QMenu* menu = title->menu();
+      for (QAction* item : menu != nullptr ? menu->actions() : QList<QAction*>()) {
+        if (item->isVisible() && item->isEnabled() && item->shortcut() == wanted) {
+          item->trigger();
+          return true;
+        }
+      }
+    }
+    return false;
   }
   bool OpenMenuOfLetter(const QKeyEvent& event) {
     const char letter = UsLetterOf(event);

@@ -105,7 +105,7 @@ void Win32Form::ApplyBounds() {
   PlaceAt(Scale(left_, dpi), Scale(top_, dpi), true);
 }
 
-RECT Win32Form::OnScreen(RECT frame) const {
+RECT KeptOnWorkArea(RECT frame) {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   if (!GetMonitorInfoW(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) {
@@ -128,7 +128,7 @@ void Win32Form::PlaceAt(int x, int y, bool keepOnScreen) {
   int height = frame.bottom - frame.top;
   frame = RECT{x, y, x + width, y + height};
   if (keepOnScreen) {
-    frame = OnScreen(frame);
+    frame = KeptOnWorkArea(frame);
   }
   const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
   // The size is the layer's own: nothing to tell it.

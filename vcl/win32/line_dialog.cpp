@@ -58,9 +58,28 @@ class Template {
   std::vector<std::uint16_t> words_;
 };
 
+// Centred on the window that asked, as the Find and Replace dialogs open
+// over it, and kept on the work area when that window is near an edge. One
+// without an owner stays where DS_CENTER put it.
+void PlaceOverOwner(HWND dialog) {
+  const HWND owner = GetWindow(dialog, GW_OWNER);
+  RECT over{}, frame{};
+  if (owner == nullptr || !GetWindowRect(owner, &over) || !GetWindowRect(dialog, &frame)) {
+    return;
+  }
+  const LONG width = frame.right - frame.left;
+  const LONG height = frame.bottom - frame.top;
+  frame.left = over.left + (over.right - over.left - width) / 2;
+  frame.top = over.top + (over.bottom - over.top - height) / 2;
+  frame = KeptOnWorkArea({frame.left, frame.top, frame.left + width, frame.top + height});
+  SetWindowPos(dialog, nullptr, frame.left, frame.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 INT_PTR CALLBACK LineDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
+      PlaceOverOwner(dialog);
       SetDlgItemInt(dialog, kNumberId, UINT(lParam), FALSE);
       SendDlgItemMessageW(dialog, kNumberId, EM_SETSEL, 0, -1);
       return TRUE;

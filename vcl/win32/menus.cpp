@@ -46,6 +46,13 @@ class Win32MenuItem final : public peer::MenuItem, public MenuContainer {
     visible_ = visible;
     Changed();
   }
+  // Called for every item each time its menu opens, mostly with no change.
+  void SetEnabled(bool enabled) override {
+    if (enabled_ != enabled) {
+      enabled_ = enabled;
+      Changed();
+    }
+  }
   void Add(peer::MenuItem& child) override {
     if (popup_ == nullptr) {
       popup_ = CreatePopupMenu();
@@ -61,8 +68,9 @@ class Win32MenuItem final : public peer::MenuItem, public MenuContainer {
   MENUITEMINFOW Info() {
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
-    info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STRING | MIIM_SUBMENU;
+    info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STRING | MIIM_SUBMENU | MIIM_STATE;
     info.fType = separator_ ? MFT_SEPARATOR : MFT_STRING;
+    info.fState = enabled_ ? MFS_ENABLED : MFS_GRAYED;
     info.wID = id_;
     info.hSubMenu = popup_;
     shown_ = shortcutText_.empty() ? caption_ : caption_ + L'\t' + shortcutText_;
@@ -78,7 +86,7 @@ class Win32MenuItem final : public peer::MenuItem, public MenuContainer {
     const bool control = GetKeyState(VK_CONTROL) < 0;
     for (auto& [id, item] : Items()) {
       const peer::Shortcut& s = item->shortcut_;
-      if (s.shownOnly || !item->visible_ || item->Window() != form) {
+      if (s.shownOnly || !item->visible_ || !item->enabled_ || item->Window() != form) {
         continue;
       }
       const bool matches =
@@ -164,6 +172,7 @@ class Win32MenuItem final : public peer::MenuItem, public MenuContainer {
   std::wstring shown_;
   bool separator_ = false;
   bool visible_ = true;
+  bool enabled_ = true;
   HMENU popup_ = nullptr;
   MenuContainer* parent_ = nullptr;
   peer::ControlEvents* events_ = nullptr;

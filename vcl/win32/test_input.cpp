@@ -260,21 +260,38 @@ void TypeIntoWindow(const vcl::TForm& form, std::u16string_view text) {
   SendText(text);
 }
 
+void SetClipboardText(std::u16string_view text) {
+  if (!OpenClipboard(vcl::win32::ParkingWindow())) {
+    return;
+  }
+  EmptyClipboard();
+  if (const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
+    auto* units = static_cast<wchar_t*>(GlobalLock(data));
+    std::copy(text.begin(), text.end(), units);
+    units[text.size()] = L'\0';
+    GlobalUnlock(data);
+    if (SetClipboardData(CF_UNICODETEXT, data) == nullptr) {
+      GlobalFree(data);
+    }
+  }
+  CloseClipboard();
+}
+
+// The system's menu loop would hold the thread until a person closed the
+// menu, so this sends what the system sends its window as the menu opens.
+void OpenMenu(const vcl::TForm& form, int index) {
+  const HWND window = HwndOf(form);
+  const HMENU menu = GetSubMenu(GetMenu(window), index);
+  if (menu == nullptr) {
+    return;
+  }
+  SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(index, FALSE));
+  Settle();
+}
+
 void Paste(const vcl::TControl& control, std::u16string_view text) {
   const HWND hwnd = HwndOf(control);
-  if (OpenClipboard(vcl::win32::ParkingWindow())) {
-    EmptyClipboard();
-    if (const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
-      auto* units = static_cast<wchar_t*>(GlobalLock(data));
-      std::copy(text.begin(), text.end(), units);
-      units[text.size()] = L'\0';
-      GlobalUnlock(data);
-      if (SetClipboardData(CF_UNICODETEXT, data) == nullptr) {
-        GlobalFree(data);
-      }
-    }
-    CloseClipboard();
-  }
+  SetClipboardText(text);
   Focus(hwnd);
   std::vector<INPUT> inputs =
       WithModifiers({.control = true}, {KeyInput('V', false), KeyInput('V', true)});

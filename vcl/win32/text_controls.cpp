@@ -145,6 +145,22 @@ class Win32TextControl : public Win32Control<Base> {
     SendMessageW(this->EnsureWindow(), WM_KEYUP, VK_DELETE, LPARAM(0xC0000000));
   }
   void SelectAll() override { SendMessageW(this->EnsureWindow(), EM_SETSEL, 0, -1); }
+  // A control without its window yet has nothing typed and nothing chosen.
+  bool CanUndo() const override {
+    return this->hwnd_ != nullptr && SendMessageW(this->hwnd_, EM_CANUNDO, 0, 0) != 0;
+  }
+  bool HasChosenText() const override {
+    DWORD start = 0, end = 0;
+    if (this->hwnd_ != nullptr) {
+      SendMessageW(this->hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    }
+    return end > start;
+  }
+  bool CanPaste() const override {
+    const std::optional<std::wstring> text = ClipboardUnicode(this->hwnd_);
+    return text.has_value() && !text->empty();
+  }
 
  protected:
   // No limit beyond the system's own maximum.

@@ -222,8 +222,11 @@ bool MenuShortcut(HWND form, const MSG& key);
 // them their keys, and their owner passes on what they report to it.
 bool FindDialogMessage(MSG& message);
 bool FindDialogReport(UINT message, LPARAM lParam, LRESULT& result);
-// The modal Go To Line dialog (line_dialog.cpp), offering `line`; nothing
-// when cancelled.
+// The frame moved the least way onto the work area of the monitor it is
+// most on (form.cpp).
+RECT KeptOnWorkArea(RECT frame);
+// The modal Go To Line dialog (line_dialog.cpp) over its owner, offering
+// `line`; nothing when cancelled.
 std::optional<int> RunLineDialog(HWND owner, int line);
 
 }  // namespace vcl::win32

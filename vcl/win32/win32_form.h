@@ -135,8 +135,6 @@ class Win32Form final : public peer::Form, public Win32Peer {
   // Places the outer frame's top-left corner at this screen pixel, or as
   // near it as keeps the frame on the screen.
   void PlaceAt(int x, int y, bool keepOnScreen);
-  // Keeps the outer frame on the screen it is mostly on.
-  RECT OnScreen(RECT frame) const;
 
   peer::ControlEvents* events_ = nullptr;
   bool settled_ = false;
