@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
 
   vcl::TApplication application;
-  application.Initialize();
+  application.Initialize(ui::ProgramFacts());
   application.SetTitle(ui::ApplicationTitle);
   application.CreateForm(Form1);
   application.CreateForm(Form2);

@@ -1,9 +1,9 @@
 #include "ui/main_window.h"
 
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "arena/compose.h"
 #include "document/file_io.h"
@@ -385,11 +385,13 @@ void TForm1::ReadMe1Click(TObject*) {
   if (Desktop().ShellOpen("readme.txt", this)) {
     return;
   }
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  if (!std::filesystem::exists("readme.txt", error)) {
+  // Asked of the file module rather than std::filesystem, whose locale
+  // machinery would more than triple the Windows exe.
+  constexpr std::string_view kReadMe = "readme.txt";
+  const text::FilePath readMe(text::FilePath::string_type(kReadMe.begin(), kReadMe.end()));
+  if (!document::PathExists(readMe)) {
     throw std::runtime_error("There is no readme.txt in the folder " +
-                             text::ValidUtf8(text::FilePath(folder.native()).ForOutput()));
+                             document::PathForMessage(document::AbsolutePath(readMe).Folder()));
   }
   throw std::runtime_error("The desktop could not open readme.txt");
 }

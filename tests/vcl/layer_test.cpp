@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/capabilities.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/widget_probe.h"
@@ -800,6 +801,44 @@ TEST_F(LayerTest, AnAmpersandInALabelIsNoAccessLetter) {
   EXPECT_TRUE(testing_support::ProcessEventsUntil([&] { return buttonClicks == 1; }));
 }
 
+// A screen reader names each input by what it is for, never by the text in
+// it. A window built for every backend places each input's label just
+// before the input and ties the two (TLabel::SetFocusControl): one backend
+// gives the input the label's caption as its name, the other leaves the
+// platform to take it from the label before it.
+TEST_F(LayerTest, AScreenReaderNamesEachInputByTheLabelBeforeIt) {
+  const struct {
+    const char* caption;
+    const char* text;
+    bool document;
+  } rows[] = {{"Frag Limit:", "20", false},
+              {"Ingame Map Name:", "The Arena", false},
+              {"Notes:", "{\r\n}\r\n", true}};
+  form->SetClientSize(300, 260);
+  std::vector<TWinControl*> inputs;
+  int top = 10;
+  for (const auto& row : rows) {
+    auto* label = Add<TLabel>(10, top, 80, 13);
+    label->SetCaption(row.caption);
+    if (row.document) {
+      auto* memo = Add<TMemo>(100, top, 180, 60);
+      memo->SetText(row.text);
+      inputs.push_back(memo);
+    } else {
+      auto* edit = Add<TEdit>(100, top, 180, 21);
+      edit->SetText(row.text);
+      inputs.push_back(edit);
+    }
+    label->SetFocusControl(inputs.back());
+    top += 70;
+  }
+  form->Show();
+  Application->ProcessMessages();
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    EXPECT_EQ(testing_support::HeardName(*inputs[i]), rows[i].caption);
+  }
+}
+
 TEST(PlaceNear, BelowElseBesideElseShorterBelowElseWhereItCoversLeastAndAlwaysOnTheWorkArea) {
   struct Case {
     const char* name;
@@ -1006,6 +1045,48 @@ TEST_F(LayerTest, AWindowClosesOnlyOnceALargeTextIsAllInItsMemo) {
   ASSERT_TRUE(testing_support::ProcessEventsUntil([&] { return asked; }));
   EXPECT_TRUE(wholeWhenAsked || !closedWhenAsked) << "closed with a text half set";
   EXPECT_EQ(memo->Text(), text);
+}
+
+// A large text may go into the memo a piece at a time while the window goes
+// on painting and running its timers; whatever runs meanwhile finds the
+// window waiting, so no command acts on a text half set, and the change is
+// reported once, when the text is all in.
+TEST_F(LayerTest, ALargeTextGoesInWhileTheWindowWaits) {
+  auto* memo = Add<TMemo>(0, 0, 200, 100);
+  std::string text;
+  for (int entry = 0; text.size() <= peer::Memo::kSetTextInPieces; ++entry) {
+    text += "{\r\nmap           \"arena" + std::to_string(entry) + "\"\r\n}\r\n";
+  }
+  int changes = 0;
+  memo->OnChange = [&](TObject*) { ++changes; };
+  auto* ticks = new TTimer(form);
+  ticks->SetInterval(1);
+  bool setting = false, halfSeen = false, alwaysWaiting = true;
+  int ticksWhileSetting = 0;
+  ticks->OnTimer = [&](TObject*) {
+    if (setting) {
+      ++ticksWhileSetting;
+      halfSeen = halfSeen || memo->Text().size() < text.size();
+      alwaysWaiting = alwaysWaiting && form->Waiting();
+    }
+    ticks->Start();
+  };
+  ticks->Start();
+  setting = true;
+  memo->SetText(text);
+  setting = false;
+  ticks->Stop();
+
+  EXPECT_TRUE(alwaysWaiting) << "a command could have run on a text half set";
+  EXPECT_FALSE(form->Waiting());
+  EXPECT_EQ(memo->Text(), text);
+  EXPECT_EQ(memo->CaretLine(), 0);
+  EXPECT_EQ(changes, 1);
+  if (const char* why = testing_support::Lacks(testing_support::Capability::TextSetInPieces)) {
+    GTEST_SKIP() << why;
+  }
+  EXPECT_GT(ticksWhileSetting, 0) << "the window stood still for the whole text";
+  EXPECT_TRUE(halfSeen);
 }
 
 TEST_F(LayerTest, ACloseRequestAsksTheFormAndAFailingQueryKeepsItOpen) {

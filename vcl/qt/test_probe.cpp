@@ -3,7 +3,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,7 +34,10 @@ NativeRect NativeBounds(const vcl::TControl& control) {
 
 NativeFont NativeFontOf(const vcl::TControl& control) {
   const QFont font = WidgetOf(control)->font();
-  return {font.pixelSize(), font.bold()};
+  const QFontMetrics metrics(font);
+  return {
+      font.pixelSize(), font.bold(),
+      metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W'))};
 }
 
 std::string NativeCaption(const vcl::TControl& control) {
@@ -71,6 +76,11 @@ std::uint32_t NativeTextColor(const vcl::TControl& control) {
 int NativeScrollWidth(const vcl::TControl& control) {
   const auto* area = qobject_cast<const QAbstractScrollArea*>(WidgetOf(control));
   return area->viewport()->width() + area->horizontalScrollBar()->maximum();
+}
+
+std::string HeardName(const vcl::TControl& control) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(WidgetOf(control));
+  return accessible != nullptr ? accessible->text(QAccessible::Name).toStdString() : std::string();
 }
 
 }  // namespace testing_support

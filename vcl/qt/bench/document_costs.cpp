@@ -56,6 +56,7 @@
 #include "ui/about_box.h"
 #include "ui/main_window.h"
 #include "ui/settings.h"
+#include "ui/startup.h"
 #include "vcl/qt/widgets.h"
 
 namespace {
@@ -375,7 +376,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   vcl::TApplication application;
-  vcl::Application->Initialize();
+  vcl::Application->Initialize(ui::ProgramFacts());
   vcl::Application->SetTitle(ui::ApplicationTitle);
   try {
     if (mode == "edit") {
