@@ -300,6 +300,9 @@ class Memo : public Control, public TextEditing {
   // The first `count` bytes ReadText gives (all of them when fewer), into
   // `into`, whose storage is reused; costs what those bytes cost.
   virtual void ReadHead(std::size_t count, std::string& into) const = 0;
+  // How many lines the text has: one more than its line breaks, 1 for an
+  // empty text. Known without reading the text, like Length.
+  virtual int LineCount() const = 0;
   // A text of at least kSetTextInPieces bytes may be taken in a piece at a
   // time, the event loop running between pieces so the window goes on
   // painting and its timers run; the person's input waits until the text is

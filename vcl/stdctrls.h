@@ -79,6 +79,7 @@ class TMemo : public TCustomEdit {
   void ReadHead(std::size_t count, std::string& into) const {
     PeerAs<peer::Memo>().ReadHead(count, into);
   }
+  int LineCount() const { return PeerAs<peer::Memo>().LineCount(); }
   // A large text may keep the window painting while it goes in; the window
   // runs no command meanwhile, as while a dialog of ours is up.
   void SetText(std::string_view text);

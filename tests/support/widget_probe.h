@@ -39,6 +39,9 @@ struct NativeSelection {
 NativeSelection NativeSelectionOf(const vcl::TControl& control);
 // The colour the control draws its text in, 0xRRGGBB.
 std::uint32_t NativeTextColor(const vcl::TControl& control);
+// How wide a list's content is as its horizontal scroll bar reaches it: the
+// width it shows when nothing is left to scroll to, in its own pixels.
+int NativeScrollWidth(const vcl::TControl& control);
 // The name a screen reader announces for the control, asked of the
 // platform's accessibility interface as a screen reader asks it (UTF-8;
 // empty when it gives none).

@@ -2,6 +2,7 @@
 // themselves hold.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QWidget>
 
@@ -69,6 +71,11 @@ NativeSelection NativeSelectionOf(const vcl::TControl& control) {
 std::uint32_t NativeTextColor(const vcl::TControl& control) {
   const QWidget* widget = WidgetOf(control);
   return widget->palette().color(widget->foregroundRole()).rgb() & 0xFFFFFF;
+}
+
+int NativeScrollWidth(const vcl::TControl& control) {
+  const auto* area = qobject_cast<const QAbstractScrollArea*>(WidgetOf(control));
+  return area->viewport()->width() + area->horizontalScrollBar()->maximum();
 }
 
 std::string HeardName(const vcl::TControl& control) {

@@ -154,6 +154,7 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     const QTextDocument* doc = Q()->document();
     return std::size_t(doc->characterCount() - 1 + doc->blockCount() - 1);
   }
+  int LineCount() const override { return Q()->document()->blockCount(); }
   // Line by line from the start, so a large document costs what the head costs.
   void ReadHead(std::size_t count, std::string& into) const override {
     QString head;

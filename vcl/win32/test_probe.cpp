@@ -89,6 +89,21 @@ std::uint32_t NativeTextColor(const vcl::TControl& control) {
          GetBValue(color);
 }
 
+int NativeScrollWidth(const vcl::TControl& control) {
+  const HWND hwnd = HwndOf(control);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  bar.fMask = SIF_RANGE | SIF_PAGE;
+  // Without a range to scroll the bar is hidden and all there is shows.
+  if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_HSCROLL) == 0 || !GetScrollInfo(hwnd, SB_HORZ, &bar) ||
+      bar.nPage == 0 || bar.nMax < int(bar.nPage)) {
+    return int(client.right);
+  }
+  return bar.nMax + 1;
+}
+
 std::string HeardName(const vcl::TControl& control) {
   IAccessible* accessible = nullptr;
   // The interface's identity from the header: the import library's copy of

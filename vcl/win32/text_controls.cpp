@@ -219,6 +219,10 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
 
   // The EDIT holds each line break as the two units CR LF, as the text has them.
   std::size_t Length() const override { return std::size_t(Units()); }
+  // The area never wraps, so its lines are the text's.
+  int LineCount() const override {
+    return hwnd_ != nullptr ? std::max(1, int(SendMessageW(hwnd_, EM_GETLINECOUNT, 0, 0))) : 1;
+  }
   void ReadHead(std::size_t count, std::string& into) const override {
     into.clear();
     const std::size_t length = std::min(count, std::size_t(Units()));
