@@ -8,9 +8,24 @@
 #include <string>
 
 #include "bench/arena_text.h"
+#include "ui/about_box.h"
+#include "ui/check_window.h"
 #include "ui/main_window.h"
+#include "ui/settings.h"
+#include "ui/startup.h"
 
 namespace bench {
+
+// Starts the toolkit and makes the program's three windows as start-up
+// does, none of them shown yet.
+inline void MakeWindows(vcl::TApplication& application) {
+  application.Initialize(ui::ProgramFacts());
+  application.SetTitle(ui::ApplicationTitle);
+  application.CreateForm(Form1);
+  application.CreateForm(Form2);
+  application.CreateForm(Form3);
+  ui::ConnectWindows();
+}
 
 // The main window filled in as a person would before adding a map.
 inline void FillIn(TForm1& window, const std::string& document) {

@@ -3,10 +3,12 @@
 // stands still once typing pauses and the recheck runs, and what one check of
 // that document costs.
 //
-//   check_cost SIZE_MB ROUNDS
+//   check_cost SIZE_MB ROUNDS [KEYS]
 //
 // The main window holds SIZE_MB of arena entries. Each round types a batch
-// of characters at the end of the document with the Check window hidden,
+// of KEYS characters (default 50; fewer where one keystroke on a large
+// document takes most of a second, as in the system's EDIT under Wine) at
+// the end of the document with the Check window hidden,
 // then a batch with it shown, delivering the messages each key leaves, and
 // times both on the wall clock. After each batch it pauses as a person does,
 // long enough for the recheck to run, while turning the event loop as the
@@ -45,7 +47,7 @@
 
 namespace {
 
-constexpr int kKeysPerBatch = 50;
+int keysPerBatch = 50;
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -74,12 +76,12 @@ void TypeOne(const vcl::TMemo& memo) {
 double Keystroke(const vcl::TMemo& memo) {
   vcl::Application->ProcessMessages();
   return MicrosecondsOf([&] {
-           for (int i = 0; i < kKeysPerBatch; ++i) {
+           for (int i = 0; i < keysPerBatch; ++i) {
              TypeOne(memo);
              vcl::Application->ProcessMessages();
            }
          }) /
-         kKeysPerBatch;
+         keysPerBatch;
 }
 
 // The longest turn of the event loop, in milliseconds, over a pause in typing
@@ -105,14 +107,10 @@ int main(int argc, char** argv) {
 #endif
   const double megabytes = argc > 1 ? std::atof(argv[1]) : 50;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
+  keysPerBatch = argc > 3 ? std::max(1, std::atoi(argv[3])) : keysPerBatch;
 
   vcl::TApplication application;
-  application.Initialize();
-  application.SetTitle(ui::ApplicationTitle);
-  application.CreateForm(Form1);
-  application.CreateForm(Form2);
-  application.CreateForm(Form3);
-  ui::ConnectWindows();
+  bench::MakeWindows(application);
   bench::FillIn(*Form1, bench::MakeDocument(megabytes));
   Form1->Memo1->SetCaretLine(1 << 30);  // typing goes at the end, on the last line
 

@@ -112,6 +112,34 @@ struct FileStart {
 };
 FileStart ReadFileStart(const text::FilePath& path, std::size_t limit);
 
+// A file read a piece at a time, so a reader can hand each piece on before
+// it takes the next and never holds the whole file. Opens and fails as
+// ReadWholeFile does, the bound included: a file over maxSize is refused
+// before anything is read, and one that grows past it while it is read
+// fails then.
+class FileReader {
+ public:
+  FileReader(const text::FilePath& path, std::uint64_t maxSize);
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  // The size the system gave when the file was opened.
+  std::uint64_t Size() const { return size_; }
+  // Reads up to `room` bytes into `into`; returns how many came, 0 at the
+  // end. Throws OpenFileError when the system fails the read.
+  std::size_t Read(char* into, std::size_t room);
+
+ private:
+  // The system's handle of the open file; each platform's file defines it.
+  struct Handle;
+  std::unique_ptr<Handle> handle_;
+  text::FilePath path_;
+  std::uint64_t size_ = 0;
+  std::uint64_t read_ = 0;
+  std::uint64_t maxSize_ = 0;
+};
+
 // Whether anything (a file, a folder, a device) is at path. A path the
 // system cannot look at counts as free.
 bool PathExists(const text::FilePath& path);

@@ -99,7 +99,11 @@ struct ClosedAtEnd {
   explicit ClosedAtEnd(int descriptor) : fd(descriptor) {}
   ClosedAtEnd(const ClosedAtEnd&) = delete;
   ClosedAtEnd& operator=(const ClosedAtEnd&) = delete;
-  ~ClosedAtEnd() { ::close(fd); }
+  ~ClosedAtEnd() {
+    if (fd >= 0) {
+      ::close(fd);
+    }
+  }
 };
 
 // Only a regular file has an end that reading reaches; a pipe or a device
@@ -124,7 +128,10 @@ void RequireRegularFile(const text::FilePath& path, int fd) {
 
 }  // namespace
 
-FileStart ReadFileStart(const text::FilePath& path, std::size_t limit) {
+namespace {
+
+// A regular file open for reading; anything else is refused at once.
+int OpenForReading(const text::FilePath& path) {
   if (path.native().find('\0') != std::string::npos) {
     FailToOpen(path, EINVAL);
   }
@@ -137,8 +144,17 @@ FileStart ReadFileStart(const text::FilePath& path, std::size_t limit) {
   if (fd < 0) {
     FailToOpen(path, errno);
   }
-  const ClosedAtEnd closer(fd);
+  ClosedAtEnd closer(fd);
   RequireRegularFile(path, fd);
+  closer.fd = -1;
+  return fd;
+}
+
+}  // namespace
+
+FileStart ReadFileStart(const text::FilePath& path, std::size_t limit) {
+  const int fd = OpenForReading(path);
+  const ClosedAtEnd closer(fd);
 
   // The size is only a first guess, since the file may change while it is
   // read; the buffer grows by doubling, so growth costs linear time.
@@ -166,6 +182,41 @@ FileStart ReadFileStart(const text::FilePath& path, std::size_t limit) {
   bytes.resize(used);
   const std::uint64_t size = used < limit ? used : std::max<std::uint64_t>(sizeSeen, used);
   return {std::move(bytes), size};
+}
+
+struct FileReader::Handle {
+  ClosedAtEnd fd;
+};
+
+FileReader::FileReader(const text::FilePath& path, std::uint64_t maxSize)
+    : path_(path), maxSize_(maxSize) {
+  handle_.reset(new Handle{ClosedAtEnd(OpenForReading(path))});
+  struct stat info {};
+  size_ = ::fstat(handle_->fd.fd, &info) == 0 && info.st_size > 0
+              ? static_cast<std::uint64_t>(info.st_size)
+              : 0;
+  if (size_ > maxSize_) {
+    FailToOpen(path_, TooLargeToOpen(size_, maxSize_));
+  }
+}
+
+FileReader::~FileReader() = default;
+
+std::size_t FileReader::Read(char* into, std::size_t room) {
+  for (;;) {
+    const ssize_t got = ::read(handle_->fd.fd, into, room);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      FailToOpen(path_, errno);
+    }
+    read_ += static_cast<std::uint64_t>(got);
+    if (read_ > maxSize_) {
+      FailToOpen(path_, TooLargeToOpen(read_, maxSize_));
+    }
+    return static_cast<std::size_t>(got);
+  }
 }
 
 std::string ShownPath(const text::FilePath& path) {

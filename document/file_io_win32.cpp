@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "document/file_io.h"
 #include "document/open.h"
@@ -79,13 +80,16 @@ struct ClosedAtEnd {
 
 }  // namespace
 
-FileStart ReadFileStart(const text::FilePath& path, std::size_t limit) {
+namespace {
+
+// A file on a disk open for reading; a folder, a pipe or a device is
+// refused at once.
+HANDLE OpenForReading(const text::FilePath& path, const std::wstring& full) {
   if (path.native().find(L'\0') != std::wstring::npos) {
     std::wstring shown = path.native();
     std::replace(shown.begin(), shown.end(), L'\0', L'?');
     FailToOpen(FullPath(shown), ERROR_INVALID_NAME);
   }
-  const std::wstring full = FullPath(path.native());
   // A folder cannot be opened as a file at all, and the system would only
   // say access is denied; this says what it is.
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -97,11 +101,20 @@ FileStart ReadFileStart(const text::FilePath& path, std::size_t limit) {
   if (file == INVALID_HANDLE_VALUE) {
     FailToOpen(full, ::GetLastError());
   }
-  const ClosedAtEnd closer(file);
   // A pipe or a device (CON, COM1) may keep the window waiting for ever.
   if (::GetFileType(file) != FILE_TYPE_DISK) {
+    ::CloseHandle(file);
     FailToOpen(full, "It is a pipe or a device, not a file");
   }
+  return file;
+}
+
+}  // namespace
+
+FileStart ReadFileStart(const text::FilePath& path, std::size_t limit) {
+  const std::wstring full = FullPath(path.native());
+  const HANDLE file = OpenForReading(path, full);
+  const ClosedAtEnd closer(file);
 
   // The size is only a first guess, since the file may change while it is
   // read; the buffer grows by doubling, so growth costs linear time.
@@ -129,6 +142,38 @@ FileStart ReadFileStart(const text::FilePath& path, std::size_t limit) {
   bytes.resize(used);
   const std::uint64_t whole = used < limit ? used : std::max<std::uint64_t>(sizeSeen, used);
   return {std::move(bytes), whole};
+}
+
+struct FileReader::Handle {
+  ClosedAtEnd file;
+  std::wstring full;
+};
+
+FileReader::FileReader(const text::FilePath& path, std::uint64_t maxSize)
+    : path_(path), maxSize_(maxSize) {
+  std::wstring full = FullPath(path.native());
+  const HANDLE file = OpenForReading(path, full);
+  handle_.reset(new Handle{ClosedAtEnd(file), std::move(full)});
+  LARGE_INTEGER size{};
+  size_ = ::GetFileSizeEx(file, &size) && size.QuadPart > 0 ? std::uint64_t(size.QuadPart) : 0;
+  if (size_ > maxSize_) {
+    FailToOpen(handle_->full, TooLargeToOpen(size_, maxSize_));
+  }
+}
+
+FileReader::~FileReader() = default;
+
+std::size_t FileReader::Read(char* into, std::size_t room) {
+  const DWORD chunk = room > 0x40000000 ? 0x40000000 : static_cast<DWORD>(room);
+  DWORD got = 0;
+  if (!::ReadFile(handle_->file.file, into, chunk, &got, nullptr)) {
+    FailToOpen(handle_->full, ::GetLastError());
+  }
+  read_ += got;
+  if (read_ > maxSize_) {
+    FailToOpen(handle_->full, TooLargeToOpen(read_, maxSize_));
+  }
+  return got;
 }
 
 std::string ShownPath(const text::FilePath& path) {

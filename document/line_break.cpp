@@ -45,7 +45,10 @@ LineBreakCounts CountLineBreaks(std::string_view bytes) {
 }
 
 LineBreakStyle FindLineBreaks(std::string_view bytes) {
-  const LineBreakCounts counts = CountLineBreaks(bytes);
+  return LineBreakStyleOf(CountLineBreaks(bytes));
+}
+
+LineBreakStyle LineBreakStyleOf(const LineBreakCounts& counts) {
   // In the order that wins a tie.
   const std::array<std::pair<LineBreak, std::size_t>, 3> byKind{
       {{LineBreak::CrLf, counts.crLf}, {LineBreak::Lf, counts.lf}, {LineBreak::Cr, counts.cr}}};
@@ -113,6 +116,26 @@ std::size_t SizeWithLineBreak(std::string_view text, LineBreak lineBreak) {
     return text.size();
   }
   return text.size() - CountLineBreaks(text).crLf;
+}
+
+std::size_t SizeWithLineBreak(std::size_t size, std::size_t pairs, LineBreak lineBreak) {
+  return lineBreak == LineBreak::CrLf ? size : size - std::min(size / 2, pairs);
+}
+
+std::size_t TextForHead(std::size_t count, LineBreak lineBreak) {
+  // One byte more for a CR whose LF was cut off: it is held back, not written.
+  return lineBreak == LineBreak::CrLf ? count : 2 * count + 1;
+}
+
+void HeadWithLineBreak(std::string_view text, LineBreak lineBreak, std::size_t count,
+                       std::string& into) {
+  into.clear();
+  LineBreakWriter writer(lineBreak, [&](std::string_view piece) {
+    into.append(piece.substr(0, count - std::min(count, into.size())));
+  });
+  writer.Write(text);
+  // A CR left waiting ends a whole text; at a cut it falls past `count`.
+  writer.Finish();
 }
 
 }  // namespace document

@@ -40,6 +40,8 @@ LineBreakCounts CountLineBreaks(std::string_view bytes);
 // another. The kind used most wins; on a tie CR LF, then LF, then CR. A
 // file without breaks is CR LF, as a new document is.
 LineBreakStyle FindLineBreaks(std::string_view bytes);
+// The same from the counts of a file read in pieces.
+LineBreakStyle LineBreakStyleOf(const LineBreakCounts& counts);
 
 // Hands on text with CR LF breaks as text with `lineBreak`, piece by piece
 // however the pieces cut it: a CR at the end of one piece and an LF at the
@@ -63,5 +65,17 @@ class LineBreakWriter {
 
 // The size of text with CR LF breaks once each pair is `lineBreak`.
 std::size_t SizeWithLineBreak(std::string_view text, LineBreak lineBreak);
+// The same from the text's size and its count of CR LF pairs, for a holder
+// that knows both without the text being read.
+std::size_t SizeWithLineBreak(std::size_t size, std::size_t pairs, LineBreak lineBreak);
+
+// How many bytes of text with CR LF breaks give at least `count` bytes once
+// each pair is `lineBreak`: a pair may become one byte.
+std::size_t TextForHead(std::size_t count, LineBreak lineBreak);
+// The first `count` bytes (all when fewer) of `text`, the start of a text
+// with CR LF breaks at least TextForHead(count) long or the whole of it,
+// once each pair is `lineBreak`, into `into`, whose storage is reused.
+void HeadWithLineBreak(std::string_view text, LineBreak lineBreak, std::size_t count,
+                       std::string& into);
 
 }  // namespace document

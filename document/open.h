@@ -6,9 +6,11 @@
 // beside it, so saving an opened file gives back its bytes.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "document/file_io.h"
 #include "document/line_break.h"
 #include "document/save.h"
 #include "text/file_path.h"
@@ -56,6 +58,56 @@ struct FileText {
 // them, as in a picture, a program or UTF-16 text, rather than a stray one
 // or a run of NULs at the end where a write was cut short.
 bool PlainlyNotText(std::string_view bytes);
+
+// Reads a file for the document a piece at a time, so the window can answer
+// the person between pieces and never holds the file's bytes beside its
+// text. Each piece comes out as document text (CR LF breaks, no NUL), however
+// the pieces cut the file; what needs the whole file (whether it is text at
+// all, its NUL bytes, its own line break) is known at the end.
+class FileLoader {
+ public:
+  // How much of the file one Next reads: a toolkit takes this much text in
+  // well under the 100 ms a person notices.
+  static constexpr std::size_t kPiece = std::size_t(64) << 10;
+
+  // Opens the file; throws OpenFileError as ReadWholeFile does, refusing a
+  // file over kLargestOpenedFile before anything is read.
+  explicit FileLoader(const text::FilePath& path);
+
+  // The file's size when it was opened, and how much of it has been read.
+  std::uint64_t Size() const { return reader_.Size(); }
+  std::uint64_t Done() const { return done_; }
+  // The next piece of the text into `text`, whose storage is reused; false
+  // once the whole file has been read. Throws OpenFileError when the system
+  // fails a read.
+  bool Next(std::string& text);
+  // Once Next has said false: the file as ReadFileText gives it, its text
+  // left empty. Throws OpenFileError when the file is plainly not text.
+  FileText Finish() const;
+
+ private:
+  // Counts what PlainlyNotText decides by, over pieces.
+  struct ControlBytes {
+    std::uint64_t total = 0;
+    std::uint64_t stray = 0;
+    std::uint64_t trailingNuls = 0;
+    void Add(std::string_view bytes);
+    bool PlainlyNotText() const;
+  };
+  friend bool PlainlyNotText(std::string_view bytes);
+
+  text::FilePath path_;
+  FileReader reader_;
+  std::string buffer_;
+  std::uint64_t done_ = 0;
+  bool ended_ = false;
+  bool carriageReturnWaiting_ = false;
+  ControlBytes controls_;
+  LineBreakCounts breaks_;
+  std::size_t nulBytes_ = 0;
+  std::size_t firstNulByte_ = 0;
+  std::size_t firstNulLine_ = 0;
+};
 
 // The file's text, with any NUL left out (the caller asks the person
 // first). Throws OpenFileError when it cannot be read or is plainly not text.

@@ -24,6 +24,20 @@ std::string LinePrefix(int line) {
   return "Line " + std::to_string(line) + ": ";
 }
 
+// Which break Save writes: the bytes above are counted with it, and the
+// game counts lines by LF alone.
+std::string LineBreakItem(const document::LineBreakStyle& style) {
+  std::string item = "Line breaks: ";
+  if (style.mixed) {
+    item += "mixed in the file; Save writes ";
+  }
+  item += document::LineBreakName(style.kind);
+  if (style.kind == document::LineBreak::Cr) {
+    item += ", which the game does not count: to it the file is one line";
+  }
+  return item;
+}
+
 }  // namespace
 
 // Nothing here reads the document or makes a window: a window that is never
@@ -33,6 +47,9 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner) {
   SetCaption("Check");
   SetClientSize(440, 240);
   SetPlacement(TPosition::poNearMainForm);
+  // Room for the summary and a few problems above Close.
+  SetLeastClientHeight(96);
+  SetStepsAsideForFileDialogs(true);
   SetBorderIcons({.biMinimize = false});
   SetClosesOnEscape(true);
   // Wider for long messages; the list scrolls for the rest.
@@ -166,8 +183,9 @@ void TForm3::CheckDocument() {
   const arena::GameReading reading = arena::ReadStartAsGame(head_, size);
   readWhole_ = reading.ReadWhole();
 
-  std::vector<std::string> items{arena::ReadingSummary(reading)};
-  itemLines_.assign(1, 0);
+  std::vector<std::string> items{arena::ReadingSummary(reading),
+                                 LineBreakItem(document_->LineBreaks())};
+  itemLines_.assign(2, 0);
   for (const arena::ReadingProblem& problem : reading.problems) {
     // As the command line's check writes it: an error loses something, a
     // warning does not.

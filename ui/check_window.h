@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "document/line_break.h"
 #include "text/file_path.h"
 #include "vcl/extctrls.h"
 #include "vcl/forms.h"
@@ -23,11 +24,14 @@ namespace ui {
 class CheckedDocument {
  public:
   virtual ~CheckedDocument() = default;
-  // The bytes the document holds, counted without reading them.
+  // How many bytes Save writes, with the document's line break, counted
+  // without reading them.
   virtual std::size_t Size() const = 0;
-  // Its first `count` bytes (all of them when fewer) into `into`, whose
-  // storage is reused.
+  // The first `count` of those bytes (all of them when fewer) into `into`,
+  // whose storage is reused.
   virtual void ReadHead(std::size_t count, std::string& into) const = 0;
+  // The line break Save writes.
+  virtual document::LineBreakStyle LineBreaks() const = 0;
   // Shows the document with the caret at the start of a line (0 the first).
   virtual void GoToLine(int line) = 0;
   // Opens a file as a drop on the document's window does.

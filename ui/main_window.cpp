@@ -1,9 +1,11 @@
 #include "ui/main_window.h"
 
-#include <filesystem>
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "arena/compose.h"
 #include "document/file_io.h"
@@ -35,6 +37,9 @@ constexpr int kBotWidth = 97;
 constexpr int kColumnStep = 96;
 constexpr int kDarkSideTop = 16;
 constexpr int kLightSideTop = 88;
+
+// How long one turn of a load may keep the window from the person's input.
+constexpr std::chrono::milliseconds kLoadingTurn{25};
 
 // What a file with NUL bytes would lose, and where the game stops reading it.
 std::string NulQuestion(const text::FilePath& path, const document::FileText& file) {
@@ -116,6 +121,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   // lists only show the person what goes where.
   SaveDialog1->Filters = {OpenDialog1->Filters.front(), OpenDialog1->Filters.back()};
   SaveDialog2->Filters = {{"Text files (*.txt)", "*.txt"}, OpenDialog1->Filters.back()};
+  Timer1 = Make<TTimer>(this, "Timer1");
+  Timer1->SetInterval(1);
+  Timer1->OnTimer = Handler(this, &TForm1::Timer1Timer);
 
   CheckBox35 = Place<TCheckBox>(this, "CheckBox35", Panel1, 312, 8, 65, kBoxHeight);
   CheckBox35->SetCaption("No Bots");
@@ -293,6 +301,9 @@ TCheckBox* TForm1::CheckBox(int number) const {
 }
 
 void TForm1::New1Click(TObject*) {
+  if (RefusedWhileLoading()) {
+    return;
+  }
   Document().Clear();
   Document().SetModified(false);
   // A new document has no file yet: Save offers no name of the old one's,
@@ -307,14 +318,14 @@ void TForm1::New1Click(TObject*) {
 }
 
 void TForm1::Open1Click(TObject*) {
-  if (!QuerySaveChanges() || !OpenDialog1->Execute()) {
+  if (RefusedWhileLoading() || !QuerySaveChanges() || !OpenDialog1->Execute()) {
     return;
   }
   LoadFile(OpenDialog1->FileName());
 }
 
 void TForm1::OpenFile(const text::FilePath& path) {
-  if (QuerySaveChanges()) {
+  if (!RefusedWhileLoading() && QuerySaveChanges()) {
     LoadFile(path);
   }
 }
@@ -331,13 +342,76 @@ void TForm1::OpenOrStartFile(const text::FilePath& path) {
 }
 
 void TForm1::LoadFile(const text::FilePath& path) {
-  // Read and checked whole before the document is touched, so a file that
-  // fails, or that the person decides not to open, leaves it as it was.
-  document::FileText file = document::ReadFileText(path);
-  if (file.nulBytes != 0 && !ui::AskYesNo(NulQuestion(path, file), this)) {
+  // The text is built apart from the document and put in its place only when
+  // the whole file has been read and found fit, so a file that fails, that
+  // the person decides not to open or stops loading leaves it as it was.
+  auto loader = std::make_unique<document::FileLoader>(path);
+  Memo1->BeginStagedText(std::size_t(loader->Size()));
+  loader_ = std::move(loader);
+  loadingFile_ = path;
+  if (loader_->Size() <= kOpenedAtOnce) {
+    ContinueLoading(std::chrono::steady_clock::time_point::max());
     return;
   }
-  Memo1->SetText(file.text);
+  Memo1->SetReadOnly(true);
+  SetClosesOnEscape(true);
+  SetCaption(std::string(ui::ApplicationTitle) + " - Loading");
+  Timer1->Start();
+}
+
+void TForm1::Timer1Timer(TObject*) {
+  if (!Loading()) {
+    return;
+  }
+  // Paused while a box of ours is up: after the stop question's Yes the
+  // document must be found as it was.
+  if (!Waiting()) {
+    ContinueLoading(std::chrono::steady_clock::now() + kLoadingTurn);
+  }
+  if (Loading()) {
+    Timer1->Start();
+  }
+}
+
+void TForm1::ContinueLoading(std::chrono::steady_clock::time_point until) {
+  // A read that fails ends the load, and its error is shown.
+  struct StopOnFailure {
+    TForm1& form;
+    bool failed = true;
+    ~StopOnFailure() {
+      if (failed) {
+        form.StopLoading();
+      }
+    }
+  } stopOnFailure{*this};
+  do {
+    if (!loader_->Next(loadedPiece_)) {
+      FinishLoading();
+      stopOnFailure.failed = false;
+      return;
+    }
+    Memo1->AppendStagedText(loadedPiece_);
+  } while (std::chrono::steady_clock::now() < until);
+  const auto percent = loader_->Done() * 100 / std::max<std::uint64_t>(loader_->Size(), 1);
+  SetCaption(std::string(ui::ApplicationTitle) + " - Loading " +
+             std::to_string(std::min<std::uint64_t>(percent, 99)) + "%");
+  stopOnFailure.failed = false;
+}
+
+void TForm1::FinishLoading() {
+  const document::FileText file = loader_->Finish();
+  const text::FilePath path = loadingFile_;
+  // No longer loading, though the text waits for the NUL question.
+  Timer1->Stop();
+  loader_.reset();
+  Memo1->SetReadOnly(false);
+  SetClosesOnEscape(false);
+  SetCaption(ui::ApplicationTitle);
+  if (file.nulBytes != 0 && !ui::AskYesNo(NulQuestion(path, file), this)) {
+    Memo1->DropStagedText();
+    return;
+  }
+  Memo1->ShowStagedText();
   Document().SetLineBreaks(file.lineBreaks);
   // Without its NUL bytes the document is no longer what the file holds.
   Document().SetModified(file.nulBytes != 0);
@@ -355,7 +429,31 @@ void TForm1::LoadFile(const text::FilePath& path) {
   }
 }
 
+void TForm1::StopLoading() {
+  Timer1->Stop();
+  Memo1->DropStagedText();
+  loader_.reset();
+  Memo1->SetReadOnly(false);
+  SetClosesOnEscape(false);
+  SetCaption(ui::ApplicationTitle);
+}
+
+bool TForm1::RefusedWhileLoading() {
+  if (!Loading()) {
+    return false;
+  }
+  ShowMessageBox({"\"" + document::PathForMessage(loadingFile_) +
+                      "\" is still loading. Wait until it is in, or press Escape to stop "
+                      "loading it.",
+                  std::string(ui::ApplicationTitle), TMsgDlgType::mtInformation,
+                  TMsgDlgButtons::mbOK, this});
+  return true;
+}
+
 void TForm1::Save1Click(TObject*) {
+  if (RefusedWhileLoading()) {
+    return;
+  }
   const auto file = ui::ChooseFileToWrite(*SaveDialog1, ".arena", documentFile_, this, &diskFile_);
   if (!file) {
     return;
@@ -369,6 +467,9 @@ void TForm1::Save1Click(TObject*) {
 }
 
 void TForm1::Exporttotxt1Click(TObject*) {
+  if (RefusedWhileLoading()) {
+    return;
+  }
   const auto file = ui::ChooseFileToWrite(*SaveDialog2, ".txt", exportedFile_, this);
   if (!file) {
     return;
@@ -385,11 +486,13 @@ void TForm1::ReadMe1Click(TObject*) {
   if (Desktop().ShellOpen("readme.txt", this)) {
     return;
   }
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  if (!std::filesystem::exists("readme.txt", error)) {
+  // Asked of the file module rather than std::filesystem, whose locale
+  // machinery would more than triple the Windows exe.
+  constexpr std::string_view kReadMe = "readme.txt";
+  const text::FilePath readMe(text::FilePath::string_type(kReadMe.begin(), kReadMe.end()));
+  if (!document::PathExists(readMe)) {
     throw std::runtime_error("There is no readme.txt in the folder " +
-                             text::ValidUtf8(text::FilePath(folder.native()).ForOutput()));
+                             document::PathForMessage(document::AbsolutePath(readMe).Folder()));
   }
   throw std::runtime_error("The desktop could not open readme.txt");
 }
@@ -438,10 +541,16 @@ void TForm1::Edit4Popup(TObject*) {
 }
 
 void TForm1::Undo1Click(TObject*) {
+  if (EditTarget() == Memo1 && RefusedWhileLoading()) {
+    return;
+  }
   EditTarget()->Undo();
 }
 
 void TForm1::Cut1Click(TObject*) {
+  if (EditTarget() == Memo1 && RefusedWhileLoading()) {
+    return;
+  }
   EditTarget()->CutToClipboard();
 }
 
@@ -450,10 +559,16 @@ void TForm1::Copy1Click(TObject*) {
 }
 
 void TForm1::Paste1Click(TObject*) {
+  if (EditTarget() == Memo1 && RefusedWhileLoading()) {
+    return;
+  }
   EditTarget()->PasteFromClipboard();
 }
 
 void TForm1::Delete1Click(TObject*) {
+  if (EditTarget() == Memo1 && RefusedWhileLoading()) {
+    return;
+  }
   EditTarget()->DeleteForward();
 }
 
@@ -534,6 +649,9 @@ bool TForm1::FindInDocument(const std::string& what, const text::FindOptions& op
 }
 
 void TForm1::ReplaceDialog1Replace(TObject*) {
+  if (RefusedWhileLoading()) {
+    return;
+  }
   const std::string& what = ReplaceDialog1->FindText;
   const std::string& with = ReplaceDialog1->ReplaceText;
   const text::FindOptions options = OptionsOf(*ReplaceDialog1);
@@ -587,6 +705,9 @@ void TForm1::Button2Click(TObject*) {
 }
 
 void TForm1::Button1Click(TObject*) {
+  if (RefusedWhileLoading()) {
+    return;
+  }
   arena::ArenaSelection selection;
   selection.mapFileName = Edit1->Text();
   selection.longName = Edit2->Text();
@@ -642,6 +763,15 @@ bool TForm1::QuerySaveChanges() {
 }
 
 void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
+  if (Loading()) {
+    // Closing, or Escape, during a load is about the load: Yes stops it and
+    // the window stays, with the document as it was.
+    if (ui::AskYesNo("Stop loading \"" + document::PathForMessage(loadingFile_) + "\"?", this)) {
+      StopLoading();
+    }
+    CanClose = false;
+    return;
+  }
   CanClose = QuerySaveChanges();
 }
 

@@ -4,10 +4,14 @@
 // entries to, and the commands that act on both.
 
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "arena/catalogue.h"
+#include "document/open.h"
 #include "document/save.h"
 #include "text/find_text.h"
 #include "ui/memo_document.h"
@@ -76,6 +80,8 @@ class TForm1 : public vcl::TForm {
   vcl::TCheckBox* CheckBox35;
   vcl::TCheckBox* CheckBox36;
   vcl::TCheckBox* CheckBox37;
+  // Loads a large file a piece at a time, the window answering in between.
+  vcl::TTimer* Timer1;
 
   void New1Click(vcl::TObject* Sender);
   void Open1Click(vcl::TObject* Sender);
@@ -106,6 +112,7 @@ class TForm1 : public vcl::TForm {
   void Memo1Change(vcl::TObject* Sender);
   void FormCloseQuery(vcl::TObject* Sender, bool& CanClose);
   void FormDropFiles(vcl::TObject* Sender, const std::vector<text::FilePath>& Files);
+  void Timer1Timer(vcl::TObject* Sender);
 
   // Asks "Save Changes?" while the document has unsaved changes, and saves
   // on Yes. Returns whether what was about to happen to the document may go
@@ -113,8 +120,14 @@ class TForm1 : public vcl::TForm {
   bool QuerySaveChanges();
   // Asks about unsaved changes, then makes the file the document. A file
   // that cannot be read or held throws, and the document stays as it was; a
-  // file with NUL bytes is opened without them when the person agrees.
+  // file with NUL bytes is opened without them when the person agrees. A
+  // file larger than kOpenedAtOnce is loaded by Timer1 after this returns:
+  // meanwhile the window answers, nothing may change the document, and
+  // closing or Escape asks whether to stop loading.
   void OpenFile(const text::FilePath& path);
+  static constexpr std::uint64_t kOpenedAtOnce = 4 * document::FileLoader::kPiece;
+  // Whether a file is being loaded to become the document.
+  bool Loading() const { return loader_ != nullptr; }
   // The file named at start-up: opened when it exists, else an empty
   // document that Save offers to write under that name.
   void OpenOrStartFile(const text::FilePath& path);
@@ -152,6 +165,15 @@ class TForm1 : public vcl::TForm {
   bool FindInDocument(const std::string& what, const text::FindOptions& options);
   void CheckSide(arena::BotSide side, bool checked);
   void LoadFile(const text::FilePath& path);
+  // Goes on with the load until it is done or `until` has passed.
+  void ContinueLoading(std::chrono::steady_clock::time_point until);
+  // The load has read the whole file: it becomes the document, or not.
+  void FinishLoading();
+  // Forgets the load; the document is as it was before it began.
+  void StopLoading();
+  // True, after saying why, when a file is being loaded: the command that
+  // asks would change the document it is to replace.
+  bool RefusedWhileLoading();
 
   std::unique_ptr<ui::MemoDocument> document_;
   // The file the document was opened from or last saved to, which Save
@@ -160,6 +182,10 @@ class TForm1 : public vcl::TForm {
   ui::OwnFile exportedFile_;
   // Whether another program has written the document's file since.
   document::DiskFile diskFile_;
+  // The load under way, and the file it reads.
+  std::unique_ptr<document::FileLoader> loader_;
+  text::FilePath loadingFile_;
+  std::string loadedPiece_;
 };
 
 extern TForm1* Form1;

@@ -12,20 +12,38 @@
 namespace ui {
 namespace {
 
-// The main window's document as the Check window reads it.
+// The main window's document as the Check window reads it: as Save writes
+// it, whose line break may differ from the CR LF the text area holds.
 class MainWindowDocument final : public CheckedDocument {
  public:
   explicit MainWindowDocument(TForm1& main) : main_(main) {}
-  std::size_t Size() const override { return main_.Memo1->Length(); }
-  void ReadHead(std::size_t count, std::string& into) const override {
-    main_.Memo1->ReadHead(count, into);
+  // The text area breaks lines with CR LF alone, and knows its lines without
+  // reading them, so the size costs nothing at any size.
+  std::size_t Size() const override {
+    return document::SizeWithLineBreak(main_.Memo1->Length(),
+                                       std::size_t(main_.Memo1->LineCount() - 1), Break());
   }
+  void ReadHead(std::size_t count, std::string& into) const override {
+    const document::LineBreak lineBreak = Break();
+    if (lineBreak == document::LineBreak::CrLf) {
+      main_.Memo1->ReadHead(count, into);
+      return;
+    }
+    main_.Memo1->ReadHead(document::TextForHead(count, lineBreak), text_);
+    document::HeadWithLineBreak(text_, lineBreak, count, into);
+  }
+  document::LineBreakStyle LineBreaks() const override { return main_.Document().LineBreaks(); }
   void GoToLine(int line) override { main_.GoToLine(line); }
   void OpenFile(const text::FilePath& file) override { main_.OpenFile(file); }
   text::FilePath File() const override { return main_.DocumentFile(); }
 
  private:
+  document::LineBreak Break() const { return main_.Document().LineBreaks().kind; }
+
   TForm1& main_;
+  // The text area's head before its breaks are converted, kept from check
+  // to check.
+  mutable std::string text_;
 };
 
 }  // namespace

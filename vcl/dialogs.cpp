@@ -1,6 +1,7 @@
 #include "vcl/dialogs.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "vcl/forms.h"
 
@@ -9,6 +10,34 @@ namespace {
 
 TDesktop* scripted = nullptr;
 int unasked = 0;
+
+// While one lives, the owner's tool windows that step aside for file
+// dialogs are hidden; they come back when it ends, after the owner has the
+// keyboard again.
+class StepAsideScope {
+ public:
+  explicit StepAsideScope(TForm* owner) {
+    if (owner == nullptr) {
+      return;
+    }
+    for (TForm* form : owner->OwnedForms()) {
+      if (form->StepsAsideForFileDialogs() && form->Visible()) {
+        form->Hide();
+        hidden_.push_back(form);
+      }
+    }
+  }
+  ~StepAsideScope() {
+    for (TForm* form : hidden_) {
+      form->ShowInactive();
+    }
+  }
+  StepAsideScope(const StepAsideScope&) = delete;
+  StepAsideScope& operator=(const StepAsideScope&) = delete;
+
+ private:
+  std::vector<TForm*> hidden_;
+};
 
 }  // namespace
 
@@ -54,6 +83,7 @@ bool TFileDialog::Run(Show show, std::span<const TFileFilter> filters) {
   TForm* owner = FormOf(this);
   std::optional<text::FilePath> chosen;
   {
+    const StepAsideScope aside(owner);
     const TWaitScope waiting(owner);
     chosen = (Desktop().*show)({fileName_, FileDialogFolder(), owner, filters});
   }

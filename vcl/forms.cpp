@@ -149,9 +149,17 @@ void TForm::ShowOnScreen(bool activate) {
                   std::max(0, over.top + (over.height - mine.height) / 2));
     }
     if (placement_ == TPosition::poNearMainForm && main != nullptr && main != this) {
+      const peer::FrameRect mine = form.FrameOf(clientWidth_, clientHeight_);
+      const int shortest = std::min(leastClientHeight_, clientHeight_);
       const peer::FrameRect place =
-          PlaceNear(main->PeerAs<peer::Form>().SettleFrame(),
-                    form.FrameOf(clientWidth_, clientHeight_), form.WorkArea());
+          PlaceNear(main->PeerAs<peer::Form>().SettleFrame(), mine, form.WorkArea(),
+                    shortest > 0 ? mine.height - (clientHeight_ - shortest) : 0);
+      if (place.height < mine.height) {
+        SetClientSize(clientWidth_, clientHeight_ - (mine.height - place.height));
+        if (OnResize) {
+          RunHandler([this] { OnResize(this); }, this);
+        }
+      }
       SetPosition(place.left, place.top);
     }
   }
@@ -328,39 +336,45 @@ int Overlap(int start, int length, int otherStart, int otherLength) {
 }  // namespace
 
 peer::FrameRect PlaceNear(const peer::FrameRect& main, const peer::FrameRect& mine,
-                          const peer::FrameRect& area) {
+                          const peer::FrameRect& area, int leastHeight) {
   const int areaRight = area.left + area.width;
   const int areaBottom = area.top + area.height;
   const int mainRight = main.left + main.width;
   const int mainBottom = main.top + main.height;
   // On the work area, the title bar first: a window larger than the area
   // keeps its top-left corner on it.
-  const auto onArea = [&](int left, int top) {
+  const auto onArea = [&](int left, int top, int height) {
     return peer::FrameRect{std::max(area.left, std::min(left, areaRight - mine.width)),
-                           std::max(area.top, std::min(top, areaBottom - mine.height)), mine.width,
-                           mine.height};
+                           std::max(area.top, std::min(top, areaBottom - height)), mine.width,
+                           height};
   };
   // Below, then right, then left: the first that covers nothing.
   if (mainBottom + mine.height <= areaBottom) {
-    return onArea(main.left, mainBottom);
+    return onArea(main.left, mainBottom, mine.height);
   }
   if (mainRight + mine.width <= areaRight) {
-    return onArea(mainRight, main.top);
+    return onArea(mainRight, main.top, mine.height);
   }
   if (main.left - mine.width >= area.left) {
-    return onArea(main.left - mine.width, main.top);
+    return onArea(main.left - mine.width, main.top, mine.height);
+  }
+  // Shorter below, when the room there takes its least height: a few lines
+  // of it covering nothing are worth more than all of it over the form.
+  if (const int room = areaBottom - std::max(mainBottom, area.top);
+      leastHeight > 0 && room >= leastHeight) {
+    return onArea(main.left, areaBottom - room, room);
   }
   // Else, of the places along the main window and in the area's corners,
   // the one that covers least of it; the earlier wins a tie.
   const peer::FrameRect candidates[] = {
-      onArea(main.left, mainBottom),
-      onArea(mainRight, main.top),
-      onArea(main.left - mine.width, main.top),
-      onArea(main.left, main.top - mine.height),
-      onArea(area.left, area.top),
-      onArea(areaRight, area.top),
-      onArea(area.left, areaBottom),
-      onArea(areaRight, areaBottom),
+      onArea(main.left, mainBottom, mine.height),
+      onArea(mainRight, main.top, mine.height),
+      onArea(main.left - mine.width, main.top, mine.height),
+      onArea(main.left, main.top - mine.height, mine.height),
+      onArea(area.left, area.top, mine.height),
+      onArea(areaRight, area.top, mine.height),
+      onArea(area.left, areaBottom, mine.height),
+      onArea(areaRight, areaBottom, mine.height),
   };
   const auto covered = [&](const peer::FrameRect& place) {
     return long(Overlap(place.left, place.width, main.left, main.width)) *

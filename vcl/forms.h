@@ -23,8 +23,9 @@ using TDropFilesEvent =
     std::function<void(TObject* Sender, const std::vector<text::FilePath>& Files)>;
 
 // poNearMainForm: where it covers nothing of the main window, below it
-// when there is room, else right of it, else left of it, else where it
-// covers least; never past the edges of the work area (see PlaceNear).
+// when there is room, else right of it, else left of it, else below it made
+// shorter when its least height fits there, else where it covers least;
+// never past the edges of the work area (see PlaceNear).
 enum class TPosition { poDesigned, poMainFormCenter, poNearMainForm };
 
 // A form's size is fixed, so its title bar offers no maximise button.
@@ -45,6 +46,9 @@ class TForm : public TWinControl {
   // The outer frame's top-left corner on the screen.
   void SetPosition(int left, int top);
   void SetPlacement(TPosition placement) { placement_ = placement; }
+  // poNearMainForm: how short the client area may be made for the window to
+  // open below the main window rather than over it.
+  void SetLeastClientHeight(int height) { leastClientHeight_ = height; }
 
   // A single fixed border: the person cannot resize the window.
   void SetBorderIcons(TBorderIcons icons);
@@ -62,6 +66,13 @@ class TForm : public TWinControl {
   // waits on a dialog of ours (see Waiting).
   void SetOwnerForm(TForm* owner);
   TForm* OwnerForm() const { return ownerForm_; }
+  const std::vector<TForm*>& OwnedForms() const { return ownedForms_; }
+  // A tool window that steps aside while a file dialog of its owner is up:
+  // hidden, and shown again after without taking the keyboard. The dialog
+  // opens over the owner at a size each system chooses, so no place beside
+  // the owner is sure to stay clear of it.
+  void SetStepsAsideForFileDialogs(bool stepsAside) { stepsAside_ = stepsAside; }
+  bool StepsAsideForFileDialogs() const { return stepsAside_; }
   void SetIconPng(std::span<const unsigned char> png) { PeerAs<peer::Form>().SetIconPng(png); }
 
   void SetMenu(TMainMenu* menu);
@@ -118,11 +129,13 @@ class TForm : public TWinControl {
   friend class TWaitScope;
   int waitingOn_ = 0;
   int clientWidth_ = 0, clientHeight_ = 0;
+  int leastClientHeight_ = 0;
   TPosition placement_ = TPosition::poDesigned;
   TBorderIcons borderIcons_;
   bool stayOnTop_ = false;
   bool closesOnEscape_ = false;
   bool sizeable_ = false;
+  bool stepsAside_ = false;
   bool shownBefore_ = false;
   TForm* ownerForm_ = nullptr;
   std::vector<TForm*> ownedForms_;
@@ -188,10 +201,12 @@ class TApplication : public TComponent, private peer::ControlEvents {
 extern TApplication* Application;
 
 // Where a window of frame size `mine` goes near the frame `main`, within
-// `area` (see poNearMainForm); only left and top are computed. Below and
-// beside, it lines up with the main window's left edge or top.
+// `area` (see poNearMainForm). Below and beside, it lines up with the main
+// window's left edge or top. The height is mine's, or less, down to
+// `leastHeight`, where that lets it open below the main window; a least
+// height of 0 keeps it whole.
 peer::FrameRect PlaceNear(const peer::FrameRect& main, const peer::FrameRect& mine,
-                          const peer::FrameRect& area);
+                          const peer::FrameRect& area, int leastHeight = 0);
 
 // `frame` moved the least way onto `area`: pulled back from the right and
 // bottom edges first, so a frame larger than the area keeps its title bar

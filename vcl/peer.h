@@ -61,9 +61,14 @@
 // - Every backend builds the same way: its folder under vcl/ holds a
 //   CMakeLists.txt that adds its sources to the layer's target and, for the
 //   tests, makes the input driver of tests/support/input_driver.h and the
-//   widget probe of tests/support/widget_probe.h. Besides the makers below,
-//   a backend implements TDesktop (vcl/dialogs.h): its save dialog never
-//   asks before overwriting a file (the program asks, itself).
+//   widget probe of tests/support/widget_probe.h, and declares what it can
+//   do in one table (capabilities.cpp, answering
+//   tests/support/capabilities.h): a test that needs what the backend lacks
+//   skips itself with the backend's reason. Its bench/ folder builds the
+//   program of the same windows written on the bare toolkit, which the
+//   benchmarks measure the program against. Besides the makers below, a
+//   backend implements TDesktop (vcl/dialogs.h): its save dialog never asks
+//   before overwriting a file (the program asks, itself).
 // - Setters report no event unless their comment says otherwise: of them,
 //   only a memo's SetText and Append report (PeerChanged).
 
@@ -158,10 +163,11 @@ class Control {
   // The name a screen reader announces for a control whose caption does not
   // say what it is for (an input beside its label, the document area).
   // Where the platform's controls take their name from elsewhere, the
-  // backend may leave it: the classic Win32 controls are announced by the
+  // backend may go that way: the classic Win32 controls are announced by the
   // text of the label just before them in the window's order, so the Win32
-  // backend sets nothing, and a window built for both makes each input's
-  // label just before the input.
+  // backend moves the label whose caption is the name there, and a control
+  // with no such label has no name on Win32. A window built for both names
+  // each input by its label's caption (TLabel::SetFocusControl).
   virtual void SetAccessibleName(std::string_view name) = 0;
   // Makes this control its window's focused control. Asked before the
   // window was first shown (or before the control has a window of its own),
@@ -294,6 +300,9 @@ class Memo : public Control, public TextEditing {
   // The first `count` bytes ReadText gives (all of them when fewer), into
   // `into`, whose storage is reused; costs what those bytes cost.
   virtual void ReadHead(std::size_t count, std::string& into) const = 0;
+  // How many lines the text has: one more than its line breaks, 1 for an
+  // empty text. Known without reading the text, like Length.
+  virtual int LineCount() const = 0;
   // A text of at least kSetTextInPieces bytes may be taken in a piece at a
   // time, the event loop running between pieces so the window goes on
   // painting and its timers run; the person's input waits until the text is
@@ -301,6 +310,21 @@ class Memo : public Control, public TextEditing {
   // so no command runs on a text half set. The change is reported once.
   static constexpr std::size_t kSetTextInPieces = 4 * 1024 * 1024;
   virtual void SetText(std::string_view text) = 0;
+  // A text to take the place of the one held, built a piece at a time
+  // apart from it: the area may show the staged text as it comes in (the
+  // layer keeps it read-only meanwhile, and no change is reported), and
+  // DropStaged brings back the text held before with its undo history, its
+  // caret and its scrolling, as if nothing had been staged. `expected` is how many bytes are likely
+  // to come, to reserve room. Pieces are document text whose CR LF pairs are never cut. ShowStaged
+  // puts the staged text in place with the caret at its start, forgets the undo history and reports
+  // one change; beginning again drops what was staged before.
+  virtual void BeginStaged(std::size_t expected) = 0;
+  virtual void AppendStaged(std::string_view piece) = 0;
+  virtual void ShowStaged() = 0;
+  virtual void DropStaged() = 0;
+  // While read-only the person can choose and copy the text but not change
+  // it; code still can.
+  virtual void SetReadOnly(bool readOnly) = 0;
   // Adds the bytes at the end; costs what the added text costs, whatever the
   // size of the text already held. What is appended cannot be undone, and
   // neither can what was typed before it: the undo history never grows with
@@ -439,7 +463,13 @@ class Form : public Captioned {
   virtual void SetClientSize(int width, int height) = 0;
   // Places the window's outer frame (title bar and border included) with its
   // top-left corner at this screen position, moved the least way onto the
-  // work area of the screen it lands on (KeptOnArea in vcl/forms.h).
+  // work area of the screen it lands on (KeptOnArea in vcl/forms.h). Where
+  // the system lets a program see the windows of others, a window that
+  // first shows with its corner exactly on that of a window of another copy
+  // of the program steps down and right by a title bar's height until it is
+  // free, as the system cascades the windows it places itself (Win32 does;
+  // on X the window manager has the last word). A place set after that is
+  // kept exactly.
   virtual void SetPosition(int left, int top) = 0;
   // The outer frame on the screen now, or where it will be when shown. A
   // backend that defers setting a window up until it is needed does so now.

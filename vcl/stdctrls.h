@@ -79,9 +79,17 @@ class TMemo : public TCustomEdit {
   void ReadHead(std::size_t count, std::string& into) const {
     PeerAs<peer::Memo>().ReadHead(count, into);
   }
+  int LineCount() const { return PeerAs<peer::Memo>().LineCount(); }
   // A large text may keep the window painting while it goes in; the window
   // runs no command meanwhile, as while a dialog of ours is up.
   void SetText(std::string_view text);
+  // A text built apart, a piece at a time, while the one shown stays as it
+  // is; shown whole in its place (OnChange runs once), or dropped.
+  void BeginStagedText(std::size_t expected) { PeerAs<peer::Memo>().BeginStaged(expected); }
+  void AppendStagedText(std::string_view piece) { PeerAs<peer::Memo>().AppendStaged(piece); }
+  void ShowStagedText() { PeerAs<peer::Memo>().ShowStaged(); }
+  void DropStagedText() { PeerAs<peer::Memo>().DropStaged(); }
+  void SetReadOnly(bool readOnly) { PeerAs<peer::Memo>().SetReadOnly(readOnly); }
   // Adds the bytes at the end as they are.
   void AppendText(std::string_view text) { PeerAs<peer::Memo>().Append(text); }
   void Clear() { PeerAs<peer::Memo>().SetText({}); }

@@ -63,6 +63,29 @@ TEST(LineBreakWriter, EveryPairBecomesTheBreakHoweverThePiecesFall) {
   }
 }
 
+// The Check window reads the saved file's first bytes from the head of the
+// text, which holds CR LF, and its size from the text's size and lines.
+TEST(HeadWithLineBreak, IsTheStartOfTheSavedBytesWhereverTheTextIsCut) {
+  const std::string text = "{\r\nmap \"a\"\r\n\r\n}\r\n\r\n";
+  for (const LineBreak lineBreak : {LineBreak::CrLf, LineBreak::Lf, LineBreak::Cr}) {
+    testing_support::TextDocument doc(text);
+    doc.SetLineBreaks({lineBreak, false});
+    const std::string saved = doc.SavedBytes();
+    const std::size_t pairs = document::CountLineBreaks(text).crLf;
+    EXPECT_EQ(document::SizeWithLineBreak(text.size(), pairs, lineBreak), saved.size());
+    for (std::size_t count = 0; count <= saved.size() + 2; ++count) {
+      // Only as much of the text as the head needs, cut anywhere, a CR LF
+      // pair among the places.
+      const std::string_view start =
+          std::string_view(text).substr(0, document::TextForHead(count, lineBreak));
+      std::string head = "left from before";
+      document::HeadWithLineBreak(start, lineBreak, count, head);
+      EXPECT_EQ(head, saved.substr(0, count))
+          << document::LineBreakName(lineBreak) << ", " << count << " bytes";
+    }
+  }
+}
+
 TEST(ArenaDocument, SavedBytesCarryTheDocumentsBreakIntoAppendedEntries) {
   testing_support::TextDocument doc("{\r\nmap a\r\n}\r\n");
   EXPECT_EQ(doc.SavedBytes(), "{\r\nmap a\r\n}\r\n");

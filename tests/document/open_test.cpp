@@ -176,6 +176,35 @@ TEST_F(ReadFileTest, AFilesTextKeepsItsBreakAndLeavesOutNulBytesSayingWhere) {
   }
 }
 
+// The file is read a piece at a time: wherever a piece ends, inside a CR LF
+// or beside a NUL, the text and what is said of the file are those of the
+// whole bytes taken at once.
+TEST_F(ReadFileTest, PiecesCutAnywhereGiveWhatTheWholeFileGives) {
+  const std::string tails[] = {"a\r\nb\rc\nd\r"s, "\r\0\n\r\r\n\0"s, "\n\0\0\r\0"s};
+  for (const std::string& tail : tails) {
+    for (std::size_t shift = 0; shift <= tail.size(); ++shift) {
+      SCOPED_TRACE(testing::Message()
+                   << "tail " << testing::PrintToString(tail) << ", shift " << shift);
+      const std::string bytes = std::string(document::FileLoader::kPiece - shift, 'x') + tail;
+      std::string withoutNul = bytes;
+      std::erase(withoutNul, '\0');
+      const std::size_t nul = bytes.find('\0');
+
+      const document::FileText file =
+          document::ReadFileText(text::FilePath(Write("a.arena", bytes).native()));
+      EXPECT_EQ(file.text, document::FileBytesToText(withoutNul));
+      EXPECT_EQ(file.lineBreaks, document::FindLineBreaks(withoutNul));
+      EXPECT_EQ(file.nulBytes, bytes.size() - withoutNul.size());
+      EXPECT_EQ(file.firstNulByte, nul + 1);
+      EXPECT_EQ(
+          file.firstNulLine,
+          nul == std::string::npos
+              ? 0
+              : document::CountLineBreaks(std::string_view(bytes).substr(0, nul)).Total() + 1);
+    }
+  }
+}
+
 TEST_F(ReadFileTest, AFileThatIsPlainlyNotTextIsRefusedSayingSo) {
   // The start of a picture: a signature, then chunks of binary numbers.
   std::string png =

@@ -165,4 +165,27 @@ std::string TrelliskTest::ReplaceAndFindByKeyboard() {
   return "// level one level 2";
 }
 
+void TrelliskTest::MenuKeysOnARussianLayout() {
+  struct UsLayoutAfterwards {
+    const Desktop& screen;
+    ~UsLayoutAfterwards() { screen.SetKeyboardLayout("us"); }
+  } restore{Screen()};
+  const WindowId main = App().MainWindow();
+  Screen().SetKeyboardLayout("ru");
+  App().Click(layout::kDocument);
+  const struct {
+    const char* keys;
+    const char* title;
+  } dialogs[] = {{"ctrl+Cyrillic_a", "Find"},
+                 {"ctrl+Cyrillic_er", "Replace"},
+                 {"ctrl+Cyrillic_pe", "Go To Line"}};
+  for (const auto& dialog : dialogs) {
+    Screen().Key(dialog.keys);
+    const WindowId shown = Screen().WaitForWindow("^" + std::string(dialog.title) + "$", main);
+    Screen().Key("Escape");
+    Screen().WaitUntilGone(shown, std::string(dialog.title) + " after Escape");
+    Screen().WaitUntilActive(main, std::string("the main window after ") + dialog.title);
+  }
+}
+
 }  // namespace e2e

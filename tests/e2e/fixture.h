@@ -75,6 +75,10 @@ class TrelliskTest : public ::testing::Test {
   // every key after each dialog must reach the main window. Returns what
   // Save must write.
   std::string ReplaceAndFindByKeyboard();
+  // On a Russian layout, Ctrl with the letters on the keys of F, H and G
+  // opens Find, Replace and Go To Line, and Escape leaves each; the layout
+  // is US again afterwards, whatever fails.
+  void MenuKeysOnARussianLayout();
 
  private:
   void Restart(const Launch& launch, bool readOnlyWork);

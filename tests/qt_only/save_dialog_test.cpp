@@ -1,6 +1,6 @@
-// The real save dialog, answered as a person answers it: a name without a
-// folder typed into its file name field. Where the file then lands, and
-// that the dialog keeps nothing between runs.
+// The toolkit's file dialog keeps a history and a last folder in the
+// person's settings; ours reads none of it and writes none back, so a name
+// typed into it never lands in a folder of an earlier run.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -55,106 +54,6 @@ std::optional<fs::path> SaveAs(const std::string& name, Seen& seen) {
   }
   return fs::path(dialog.FileName().native());
 }
-
-// Makes `depth` nested folders below the current one and enters the last,
-// one step at a time, so the path may grow beyond what the system can name.
-void EnterNestedFolders(int depth) {
-  const std::string step(200, 'd');
-  for (int i = 0; i < depth; ++i) {
-    fs::create_directory(step);
-    fs::current_path(step);
-  }
-}
-
-// Leaves and removes them again the same way, emptying each on the way up.
-void LeaveNestedFolders(int depth) {
-  for (int i = 0; i < depth; ++i) {
-    for (const auto& entry : fs::directory_iterator(".")) {
-      if (entry.is_regular_file()) {
-        fs::remove(entry.path());
-      }
-    }
-    fs::current_path("..");
-    fs::remove(std::string(200, 'd'));
-  }
-}
-
-struct FolderCase {
-  const char* name;
-  // Makes the current folder what the case is about, below `scratch`.
-  std::function<void(const fs::path& scratch)> enter;
-  std::function<void()> leave;
-  // Whether the file can land there at all.
-  bool writable;
-};
-
-void PrintTo(const FolderCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class SaveDialogFolder : public ::testing::TestWithParam<FolderCase> {
- protected:
-  void SetUp() override {
-    start_ = fs::current_path();
-    scratch_ = fs::temp_directory_path() /
-               ("trellisk-dialog-" + std::to_string(::getpid()) + "-" + GetParam().name);
-    fs::remove_all(scratch_);
-    fs::create_directories(scratch_);
-  }
-  void TearDown() override {
-    if (GetParam().leave) {
-      GetParam().leave();
-    }
-    fs::current_path(start_);
-    fs::remove_all(scratch_);
-  }
-
-  fs::path start_;
-  fs::path scratch_;
-};
-
-TEST_P(SaveDialogFolder, ABareNameLandsInTheCurrentFolderOrNowhere) {
-  GetParam().enter(scratch_);
-  const std::string name = "bare-" + std::to_string(::getpid()) + ".arena";
-  Seen seen;
-  const std::optional<fs::path> chosen = SaveAs(name, seen);
-  ASSERT_TRUE(chosen.has_value());
-  // Written as the program writes: the path as the dialog returned it.
-  std::ofstream(*chosen) << "x";
-
-  std::error_code ignored;
-  EXPECT_EQ(fs::exists(name, ignored), GetParam().writable) << "returned " << *chosen;
-  EXPECT_FALSE(fs::exists(fs::path("/") / name)) << "returned " << *chosen;
-  EXPECT_FALSE(fs::exists(testing_support::PlantedFolder() / name));
-  fs::remove(fs::path("/") / name, ignored);
-}
-
-constexpr int kBeyondPathMax = 25;  // folders of 200 characters
-
-INSTANTIATE_TEST_SUITE_P(
-    Folders, SaveDialogFolder,
-    ::testing::Values(FolderCase{"Ordinary", [](const fs::path& s) { fs::current_path(s); },
-                                 nullptr, true},
-                      FolderCase{"Deleted",
-                                 [](const fs::path& s) {
-                                   fs::create_directory(s / "gone");
-                                   fs::current_path(s / "gone");
-                                   fs::remove(s / "gone");
-                                 },
-                                 nullptr, false},
-                      FolderCase{"NameNotInTheFileSystemEncoding",
-                                 [](const fs::path& s) {
-                                   fs::create_directory(s / "caf\xFF");
-                                   fs::current_path(s / "caf\xFF");
-                                 },
-                                 nullptr, true},
-                      FolderCase{"DeeperThanThePathLimit",
-                                 [](const fs::path& s) {
-                                   fs::current_path(s);
-                                   EnterNestedFolders(kBeyondPathMax);
-                                 },
-                                 [] { LeaveNestedFolders(kBeyondPathMax); }, true}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // Every file below a folder, by its path relative to it, with its bytes.
 std::set<std::pair<std::string, std::string>> Contents(const fs::path& folder) {

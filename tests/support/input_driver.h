@@ -6,6 +6,7 @@
 // Tests written against this file hold every backend to the same behaviour.
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,14 @@ void PressKey(const vcl::TControl& control, Key key, Modifiers modifiers = {});
 // The key that produces `text` on the person's keyboard layout, pressed with
 // `modifiers` held: Ctrl with a letter of a layout outside the code page, say.
 void PressTextKey(const vcl::TControl& control, std::u16string_view text, Modifiers modifiers = {});
+// Keys pressed one after another, each as PressTextKey presses it: the first
+// into the control, each later one wherever the keyboard is by then, a menu
+// the keys before it opened included.
+struct TextKey {
+  std::u16string_view text;
+  Modifiers modifiers;
+};
+void PressTextKeys(const vcl::TControl& control, std::initializer_list<TextKey> keys);
 // One key press per character (a surrogate pair is one), into the control
 // after giving it the focus.
 void Type(const vcl::TControl& control, std::u16string_view text);
@@ -68,6 +77,10 @@ std::u16string ClipboardText();
 void OpenMenu(const vcl::TForm& form, int index);
 // What the control shows, with every line break as CR LF.
 std::u16string Shown(const vcl::TControl& control);
+// Answers the next save dialog the program shows, as a person does once it
+// is up: the name typed into its file name field, then Enter. Called before
+// the dialog is asked for; the answer waits for it.
+void AnswerSaveDialog(std::u16string_view name);
 // The close button of the window's title bar.
 void RequestClose(const vcl::TForm& form);
 // The window's border dragged until its client area is this large (in the

@@ -20,6 +20,9 @@ struct NativeRect {
 struct NativeFont {
   int pixelHeight = 0;  // character height at 96 dpi
   bool bold = false;
+  // Whether the face the control really draws with, after the system's
+  // substitutions, gives "i" and "W" the same width.
+  bool fixedPitch = false;
 };
 
 // The control's place in its parent's client area, in 96-dpi pixels.
@@ -36,5 +39,12 @@ struct NativeSelection {
 NativeSelection NativeSelectionOf(const vcl::TControl& control);
 // The colour the control draws its text in, 0xRRGGBB.
 std::uint32_t NativeTextColor(const vcl::TControl& control);
+// How wide a list's content is as its horizontal scroll bar reaches it: the
+// width it shows when nothing is left to scroll to, in its own pixels.
+int NativeScrollWidth(const vcl::TControl& control);
+// The name a screen reader announces for the control, asked of the
+// platform's accessibility interface as a screen reader asks it (UTF-8;
+// empty when it gives none).
+std::string HeardName(const vcl::TControl& control);
 
 }  // namespace testing_support

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/input_driver.h"
 #include "tests/ui/window_fixture.h"
+#include "text/utf8.h"
 
 using testing_support::WindowTest;
 using namespace vcl;
@@ -93,12 +96,13 @@ TEST_F(CheckWindowTest, TheMenuItemShowsTheSummaryEveryProblemAndEveryMapAtOnce)
   Form1->CheckDocument1->Click();
   ASSERT_TRUE(Form3->Visible());
   const std::vector<std::string> items = Items(*Form3->ListBox1);
-  ASSERT_EQ(items.size(), 3u);
+  ASSERT_EQ(items.size(), 4u);
   EXPECT_EQ(items[0], "The game lists 1 map from this document (57 of 8 191 bytes)");
-  EXPECT_TRUE(StartsWith(items, 1, "Line 4: error: ")) << items[1];
-  EXPECT_GT(items[1].size(), std::string("Line 4: error: ").size());
-  EXPECT_EQ(items[2], "Line 1: map \"mp/one\"");
-  EXPECT_EQ(Form3->ItemLines(), (std::vector<int>{0, kBraceLostLine, 1}));
+  EXPECT_EQ(items[1], "Line breaks: CR LF");
+  EXPECT_TRUE(StartsWith(items, 2, "Line 4: error: ")) << items[2];
+  EXPECT_GT(items[2].size(), std::string("Line 4: error: ").size());
+  EXPECT_EQ(items[3], "Line 1: map \"mp/one\"");
+  EXPECT_EQ(Form3->ItemLines(), (std::vector<int>{0, 0, kBraceLostLine, 1}));
 
   // The main window keeps working while it is shown.
   Form1->Button1->Click();
@@ -109,9 +113,10 @@ TEST_F(CheckWindowTest, TheMenuItemShowsTheSummaryEveryProblemAndEveryMapAtOnce)
 TEST_F(CheckWindowTest, FollowsTheDocumentAfterAPauseInTyping) {
   Form1->Memo1->SetText(kOneEntry);
   Form1->CheckDocument1->Click();
-  ASSERT_EQ(Items(*Form3->ListBox1),
-            (std::vector<std::string>{"The game lists 1 map from this document (51 of 8 191 bytes)",
-                                      "Line 1: map \"mp/one\", longname \"One\""}));
+  ASSERT_EQ(
+      Items(*Form3->ListBox1),
+      (std::vector<std::string>{"The game lists 1 map from this document (51 of 8 191 bytes)",
+                                "Line breaks: CR LF", "Line 1: map \"mp/one\", longname \"One\""}));
 
   // A stray word at the end: the list changes once typing has paused.
   testing_support::PressKey(*Form1->Memo1, testing_support::Key::End, {.control = true});
@@ -120,14 +125,15 @@ TEST_F(CheckWindowTest, FollowsTheDocumentAfterAPauseInTyping) {
   ASSERT_EQ(Form1->Memo1->Text(), kOneEntry + "oops");
   EXPECT_TRUE(ListBecomes([](const std::vector<std::string>& items) {
     return StartsWith(items, 0, "The game lists 1 map from this document (55 of") &&
-           StartsWith(items, 1, "Line 5: ");
+           StartsWith(items, 2, "Line 5: ");
   }));
 
   // Code changes count as well: New empties the document.
   Form1->New1->Click();
   EXPECT_TRUE(ListBecomes([](const std::vector<std::string>& items) {
     return items ==
-           std::vector<std::string>{"The game lists no maps from this document (0 of 8 191 bytes)"};
+           std::vector<std::string>{"The game lists no maps from this document (0 of 8 191 bytes)",
+                                    "Line breaks: CR LF"};
   }));
 }
 
@@ -139,7 +145,7 @@ TEST_F(CheckWindowTest, HiddenItFollowsNothingAndShowingAgainChecksAtOnce) {
   EXPECT_FALSE(Form3->Timer1->Running());
 
   Form1->CheckDocument1->Click();
-  EXPECT_EQ(Form3->ListBox1->Count(), 3);
+  EXPECT_EQ(Form3->ListBox1->Count(), 4);
   // Its title bar's close button hides it too, and the program goes on.
   testing_support::RequestClose(*Form3);
   EXPECT_FALSE(Form3->Visible());
@@ -178,35 +184,37 @@ TEST_F(CheckWindowTest, ChoosingAProblemOrAMapPutsTheCaretOnItsLine) {
   Form1->CheckDocument1->Click();
   const std::vector<std::string> items = Items(*Form3->ListBox1);
   const std::string problem = "Line " + std::to_string(lostLine) + ": ";
-  ASSERT_TRUE(StartsWith(items, 1, problem)) << items[1];
+  ASSERT_TRUE(StartsWith(items, 2, problem)) << items[2];
 
   // By keyboard: select, then Enter.
-  Form3->ListBox1->SetItemIndex(1);
+  Form3->ListBox1->SetItemIndex(2);
   testing_support::PressKey(*Form3->ListBox1, testing_support::Key::Return);
   EXPECT_EQ(Form1->Memo1->CaretLine(), lostLine - 1);
   EXPECT_TRUE(Form1->Memo1->Focused());
 
-  // The summary has no line: choosing it moves nothing.
-  Form1->Memo1->SetCaretLine(0);
-  Form3->ListBox1->SetItemIndex(0);
-  testing_support::PressKey(*Form3->ListBox1, testing_support::Key::Return);
-  EXPECT_EQ(Form1->Memo1->CaretLine(), 0);
+  // The summary and the line breaks have no line: choosing them moves nothing.
+  for (const int index : {0, 1}) {
+    Form1->Memo1->SetCaretLine(0);
+    Form3->ListBox1->SetItemIndex(index);
+    testing_support::PressKey(*Form3->ListBox1, testing_support::Key::Return);
+    EXPECT_EQ(Form1->Memo1->CaretLine(), 0);
+  }
 
   // A map: the 31st entry's "{" is on line 91.
-  ASSERT_TRUE(StartsWith(items, 2 + 30, "Line 91: map \"mp/m30\"")) << items[2 + 30];
-  Form3->ListBox1->SetItemIndex(2 + 30);
+  ASSERT_TRUE(StartsWith(items, 3 + 30, "Line 91: map \"mp/m30\"")) << items[3 + 30];
+  Form3->ListBox1->SetItemIndex(3 + 30);
   testing_support::PressKey(*Form3->ListBox1, testing_support::Key::Return);
   EXPECT_EQ(Form1->Memo1->CaretLine(), 90);
 
-  // By mouse: a double click on the problem, which sits right below the summary.
+  // By mouse: a double click on the problem, which sits two items below the summary.
   Form3->ListBox1->SetItemIndex(-1);
   Form3->ListBox1->SetItemIndex(0);
   // Items are 13 to 17 pixels high, depending on the system: this is inside
-  // the second on each.
+  // the third on each.
   const int itemHeight = 14;
   Form1->Memo1->SetCaretLine(0);
-  testing_support::DoubleClickAt(*Form3->ListBox1, 20, itemHeight + itemHeight / 2 + 2);
-  EXPECT_EQ(Form3->ListBox1->ItemIndex(), 1);
+  testing_support::DoubleClickAt(*Form3->ListBox1, 20, 2 * itemHeight + itemHeight / 2 + 2);
+  EXPECT_EQ(Form3->ListBox1->ItemIndex(), 2);
   EXPECT_EQ(Form1->Memo1->CaretLine(), lostLine - 1);
   // Nothing was typed into the document by choosing.
   EXPECT_EQ(Form1->Memo1->Text(), document);
@@ -216,7 +224,7 @@ TEST_F(CheckWindowTest, WhileTheMainWindowWaitsOnABoxItRunsNoCommand) {
   Form1->Memo1->SetText(kBraceLost);
   Form1->Memo1->SetCaretLine(0);
   Form1->CheckDocument1->Click();
-  Form3->ListBox1->SetItemIndex(1);
+  Form3->ListBox1->SetItemIndex(2);
   const fs::path dropped = Path("dropped.arena");
   std::ofstream(dropped, std::ios::binary) << kOneEntry;
 
@@ -227,7 +235,7 @@ TEST_F(CheckWindowTest, WhileTheMainWindowWaitsOnABoxItRunsNoCommand) {
     tried = true;
     EXPECT_TRUE(Form3->Waiting());
     testing_support::PressKey(*Form3->ListBox1, testing_support::Key::Return);
-    testing_support::DoubleClickAt(*Form3->ListBox1, 20, 14 + 7 + 2);
+    testing_support::DoubleClickAt(*Form3->ListBox1, 20, 2 * 14 + 7 + 2);
     EXPECT_TRUE(testing_support::DropFiles(*Form3->ListBox1, {dropped}));
     testing_support::PressKey(*Form3->ListBox1, testing_support::Key::Escape);
   };
@@ -253,8 +261,39 @@ TEST_F(CheckWindowTest, AFileDroppedOnItOpensAsOnTheMainWindow) {
   EXPECT_EQ(Form1->Memo1->Text(), kOneEntry);
   EXPECT_FALSE(Form1->Document().Modified());
   EXPECT_TRUE(ListBecomes([](const std::vector<std::string>& items) {
-    return StartsWith(items, 1, "Line 1: map \"mp/one\"");
+    return StartsWith(items, 2, "Line 1: map \"mp/one\"");
   }));
+}
+
+// The file dialogs open over the main window at the system's own size:
+// the Check window is out of their way while one is up, and back after.
+TEST_F(CheckWindowTest, ItStepsAsideWhileAFileDialogIsUpAndComesBackWithoutTheKeyboard) {
+  struct Case {
+    const char* name;
+    TMenuItem* item;
+    std::deque<std::optional<fs::path>>& answers;
+  };
+  for (const Case& c : {Case{"Open", Form1->Open1, desktop.openAnswers},
+                        Case{"Save", Form1->Save1, desktop.saveAnswers},
+                        Case{"Export", Form1->Exporttotxt1, desktop.saveAnswers}}) {
+    SCOPED_TRACE(c.name);
+    for (const bool shown : {true, false}) {
+      if (shown) {
+        Form1->CheckDocument1->Click();
+      } else {
+        Form3->Hide();
+      }
+      Form1->Memo1->SetFocus();
+      c.answers.push_back(std::nullopt);
+      bool shownWhileUp = true;
+      desktop.whileUp = [&] { shownWhileUp = Form3->Visible(); };
+      RunHandler([&] { c.item->Click(); });
+      desktop.whileUp = nullptr;
+      EXPECT_FALSE(shownWhileUp);
+      EXPECT_EQ(Form3->Visible(), shown);
+      EXPECT_TRUE(Form1->Memo1->Focused());
+    }
+  }
 }
 
 TEST_F(CheckWindowTest, ASaveTheGameWillNotReadWholeOpensItWithoutTakingTheKeyboard) {
@@ -283,6 +322,71 @@ TEST_F(CheckWindowTest, ASaveTheGameWillNotReadWholeOpensItWithoutTakingTheKeybo
     EXPECT_TRUE(Form1->Memo1->Focused());
     EXPECT_FALSE(Form3->ListBox1->Focused() && Form3->Focused());
   }
+}
+
+// It counts the bytes Save writes, with the line break of the file the
+// document came from, not the CR LF the text area holds: an LF file under
+// the limit is read whole, the same entries with CR LF are over it.
+TEST_F(CheckWindowTest, CountsTheBytesSaveWritesWithTheFilesOwnLineBreak) {
+  std::string lf;
+  for (int i = 0; lf.size() < arena::kLargestFile - 200; ++i) {
+    lf += "{\nmap           \"mp/m" + std::to_string(i) + "\"\n}\n";
+  }
+  std::string crLf;
+  for (const char c : lf) {
+    crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  }
+  ASSERT_LT(lf.size(), arena::kLargestFile);
+  ASSERT_GT(crLf.size(), arena::kLargestFile);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t saved;
+    bool readWhole;
+    std::string lineBreaks;
+    // Part of the item after them: the first map, or why there is none.
+    std::string third;
+  };
+  const std::string kCr =
+      "Line breaks: CR, which the game does not count: to it the file is one line";
+  for (const Case& c : {
+           Case{"LF under the limit", lf, lf.size(), true, "Line breaks: LF",
+                "Line 1: map \"mp/m0\""},
+           Case{"CR LF over it", crLf, crLf.size(), false, "Line breaks: CR LF",
+                "The file is " + text::GroupDigits(crLf.size()) + " bytes"},
+           // One line to the game, which still finds the map in it.
+           Case{"CR alone", "{\rmap \"mp/a\"\r}\r", 15, true, kCr, "Line 1: map \"mp/a\""},
+           Case{"mixed", "{\nmap \"mp/a\"\n}\r\n", 15, true,
+                "Line breaks: mixed in the file; Save writes LF", "Line 1: map \"mp/a\""},
+       }) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = Path("opened.arena");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+    Form1->OpenFile(text::FilePath(file.native()));
+    Form1->CheckDocument1->Click();
+    const std::vector<std::string> items = Items(*Form3->ListBox1);
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_NE(items[0].find("(" + text::GroupDigits(c.saved) + " of"), std::string::npos)
+        << items[0];
+    EXPECT_EQ(Form1->Document().SavedBytes().size(), c.saved);
+    EXPECT_EQ(Form3->ReadWhole(), c.readWhole);
+    EXPECT_EQ(items[1], c.lineBreaks);
+    EXPECT_NE(items[2].find(c.third), std::string::npos) << items[2];
+  }
+
+  // Typed lines are written with the file's break too: Enter adds one byte
+  // to an LF document.
+  const fs::path file = Path("opened.arena");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << lf;
+  Form1->OpenFile(text::FilePath(file.native()));
+  testing_support::PressKey(*Form1->Memo1, testing_support::Key::End, {.control = true});
+  testing_support::PressKey(*Form1->Memo1, testing_support::Key::Return);
+  testing_support::Type(*Form1->Memo1, u"//");
+  const std::string grown = "(" + text::GroupDigits(lf.size() + 3) + " of";
+  EXPECT_TRUE(ListBecomes([&](const std::vector<std::string>& items) {
+    return !items.empty() && items[0].find(grown) != std::string::npos;
+  })) << Form3->ListBox1->Item(0);
+  EXPECT_EQ(Form1->Document().SavedBytes().size(), lf.size() + 3);
 }
 
 TEST_F(CheckWindowTest, ForAFileInADataFolderItShowsWhatTheInstallMeansReadOnOpenAndSave) {
@@ -318,11 +422,12 @@ TEST_F(CheckWindowTest, ForAFileInADataFolderItShowsWhatTheInstallMeansReadOnOpe
 }
 
 // Each case puts the main window where the screen leaves the Check window
-// room on one side only, and the window must open there, covering nothing
-// of the main window. The test screens of both backends are 1280x1024.
+// room on one side only, or only below for a shorter window, and the window
+// must open there, covering nothing of the main window. The test screens of
+// both backends are 1280x1024.
 struct Placement {
   const char* name;
-  enum Side { kBelow, kRight, kLeft } side;
+  enum Side { kBelow, kRight, kLeft, kShorterBelow } side;
 };
 
 class CheckWindowPlacement : public CheckWindowTest,
@@ -346,6 +451,12 @@ TEST_P(CheckWindowPlacement, OpensWhereItCoversNothingOfTheMainWindow) {
       break;
     case Placement::kLeft:
       Form1->SetPosition(area.left + area.width - designed.width, low);
+      break;
+    case Placement::kShorterBelow:
+      // In the middle, too wide for it beside, with room below for a few
+      // lines of it.
+      ASSERT_LT(area.width - designed.width, 2 * size.width);
+      Form1->SetPosition(area.left + (area.width - designed.width) / 2, low - (size.height - 80));
       break;
   }
   testing_support::ProcessEventsFor(std::chrono::milliseconds(100));
@@ -377,13 +488,22 @@ TEST_P(CheckWindowPlacement, OpensWhereItCoversNothingOfTheMainWindow) {
       EXPECT_LE(mine.left + mine.width, main.left + slack) << where;
       EXPECT_NEAR(mine.top, main.top, slack) << where;
       break;
+    case Placement::kShorterBelow:
+      EXPECT_GE(mine.top, main.top + main.height - slack) << where;
+      EXPECT_NEAR(mine.left, main.left, slack) << where;
+      EXPECT_LT(Form3->ClientHeight(), 240);
+      EXPECT_GE(Form3->ClientHeight(), 96);
+      // The list takes the height it has.
+      EXPECT_EQ(Form3->ListBox1->Height(), Form3->ClientHeight() - 47);
+      break;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, CheckWindowPlacement,
                          ::testing::Values(Placement{"Below", Placement::kBelow},
                                            Placement{"Right", Placement::kRight},
-                                           Placement{"Left", Placement::kLeft}),
+                                           Placement{"Left", Placement::kLeft},
+                                           Placement{"ShorterBelow", Placement::kShorterBelow}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The window on its own, with a document of the test's: it needs nothing
@@ -399,6 +519,7 @@ class StandAloneDocument final : public ui::CheckedDocument {
   void GoToLine(int line) override { lines.push_back(line); }
   void OpenFile(const text::FilePath& file) override { files.push_back(file); }
   text::FilePath File() const override { return {}; }
+  document::LineBreakStyle LineBreaks() const override { return {}; }
 
   std::string text;
   mutable std::size_t mostRead = 0;
@@ -422,14 +543,14 @@ TEST(CheckWindowAlone, ReadsOnlyWhatTheVerdictNeedsAndSendsChoicesToItsDocument)
   EXPECT_LE(document.mostRead, arena::kLargestFile);
   EXPECT_FALSE(window.ReadWhole());
   const std::vector<std::string> items = Items(*window.ListBox1);
-  ASSERT_GE(items.size(), 2u);
+  ASSERT_GE(items.size(), 3u);
   EXPECT_TRUE(StartsWith(items, 0, "The game lists no maps from this document (1 000 0"))
       << items[0];
   // Where to split it, found in the part that was read.
-  EXPECT_TRUE(StartsWith(items, 1, "Line ")) << items[1];
-  EXPECT_NE(items[1].find("1 000 0"), std::string::npos) << items[1];
+  EXPECT_TRUE(StartsWith(items, 2, "Line ")) << items[2];
+  EXPECT_NE(items[2].find("1 000 0"), std::string::npos) << items[2];
   // Nothing at the cut, nor the stray word far past it.
-  EXPECT_EQ(items.size(), 2u) << items.back();
+  EXPECT_EQ(items.size(), 3u) << items.back();
 
   // A document within the limit is read whole; choosing a problem sends its
   // line to the document, counted from 0.
@@ -437,7 +558,7 @@ TEST(CheckWindowAlone, ReadsOnlyWhatTheVerdictNeedsAndSendsChoicesToItsDocument)
   window.DocumentChanged();
   window.CheckDocument();
   EXPECT_FALSE(window.ReadWhole());
-  window.ListBox1->SetItemIndex(1);
+  window.ListBox1->SetItemIndex(2);
   testing_support::PressKey(*window.ListBox1, testing_support::Key::Return);
   EXPECT_EQ(document.lines, std::vector<int>{kBraceLostLine - 1});
   window.Hide();

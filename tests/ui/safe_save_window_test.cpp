@@ -19,6 +19,7 @@
 #include <string>
 
 #include "document/file_io.h"
+#include "tests/support/event_loop.h"
 #include "tests/ui/window_fixture.h"
 
 namespace {
@@ -151,8 +152,8 @@ int InChild(Body body) {
 }
 
 // Memory runs out while a command runs (a limit on the child's address
-// space, met by the buffer for a file within the bound): the person reads a
-// sentence of ours, and the document is as it was.
+// space, met by the text of a file within the bound as it loads): the
+// person reads a sentence of ours, and the document is as it was.
 TEST_F(SafeSaveWindowTest, RunningOutOfMemoryGivesOurMessageAndKeepsTheDocument) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer ends the program where memory runs out";
@@ -161,7 +162,17 @@ TEST_F(SafeSaveWindowTest, RunningOutOfMemoryGivesOurMessageAndKeepsTheDocument)
   GTEST_SKIP() << "AddressSanitizer ends the program where memory runs out";
 #endif
 #endif
-  const std::string big = ShowASavedEntryAndASparseFile(document::kLargestOpenedFile - 1);
+  Form1->Show();
+  Form1->Button1->Click();
+  Form1->Document().SetModified(false);
+  const std::string big = Path("big.arena");
+  {
+    const std::string line = "map           \"mp/ours\"\r\n";
+    std::ofstream out(big, std::ios::binary);
+    for (std::size_t i = 0; i < (std::size_t(96) << 20) / line.size(); ++i) {
+      out << line;
+    }
+  }
   const std::string text = Form1->Memo1->Text();
   const int status = InChild([&] {
     const rlimit small{std::uint64_t(64) << 20, RLIM_INFINITY};
@@ -175,6 +186,7 @@ TEST_F(SafeSaveWindowTest, RunningOutOfMemoryGivesOurMessageAndKeepsTheDocument)
                          current.rlim_max};
     ASSERT_EQ(::setrlimit(RLIMIT_AS, &lowered), 0);
     Open(big);
+    testing_support::ProcessEventsUntil([] { return !Form1->Loading(); }, std::chrono::minutes(2));
     ::setrlimit(RLIMIT_AS, &current);
     ASSERT_EQ(desktop.messages.size(), 1u);
     EXPECT_EQ(desktop.messages[0].text, "There is not enough memory to finish this command.");

@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "tests/support/event_loop.h"
 #include "tests/support/input_driver.h"
@@ -194,6 +195,45 @@ TEST_F(EditingTest, MenuKeysChooseTheirItemsButEditingKeysStayWithTheControl) {
   Application->ProcessMessages();
   EXPECT_EQ(memo->Text(), "bc");
   EXPECT_EQ(eraseChosen, 0);
+}
+
+// On a layout without Latin letters the toolkit names each key by the
+// layout's own letter, which matches no access letter; Alt with a letter
+// opens a menu, and a letter in an open menu chooses an item, by the US
+// letter of the same key.
+TEST_F(EditingTest, MenuLettersOnARussianLayoutGoByTheKeysUsLetter) {
+  auto* bar = new TMainMenu(form);
+  const struct {
+    const char* menu;
+    const char* item;
+    char16_t menuLetter;  // the Russian letter on the key of the menu's letter
+    char16_t itemLetter;
+  } rows[] = {{"&File", "E&xit", u'\u0430', u'\u0447'},
+              {"&Edit", "&Go To Line...", u'\u0443', u'\u043f'},
+              {"&Help", "&Read Me", u'\u0440', u'\u043a'}};
+  std::vector<int> chosen(std::size(rows), 0);
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    auto* menu = new TMenuItem(form);
+    menu->SetCaption(rows[i].menu);
+    auto* item = new TMenuItem(form);
+    item->SetCaption(rows[i].item);
+    item->OnClick = [&chosen, i](TObject*) { ++chosen[i]; };
+    menu->Add(item);
+    bar->Add(menu);
+  }
+  form->SetMenu(bar);
+  Application->ProcessMessages();
+
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const std::u16string menuLetter(1, rows[i].menuLetter), itemLetter(1, rows[i].itemLetter);
+    testing_support::PressTextKeys(*memo, {{menuLetter, {.alt = true}}, {itemLetter, {}}});
+    Application->ProcessMessages();
+    std::vector<int> expected(std::size(rows), 0);
+    expected[i] = 1;
+    EXPECT_EQ(chosen, expected) << rows[i].item;
+    chosen.assign(std::size(rows), 0);
+  }
+  EXPECT_EQ(memo->Text(), "") << "a menu letter is no text";
 }
 
 // What the Edit menu greys by: whether Undo would take anything back,

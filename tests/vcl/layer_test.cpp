@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/capabilities.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/widget_probe.h"
@@ -375,30 +376,43 @@ TEST_F(LayerTest, EveryByteOfTheCodePageSurvivesTheWidgets) {
                               printable.substr(printable.find('\x7F') + 1));
 }
 
-TEST_F(LayerTest, MemoTellsWhereItsTextEnds) {
+// What the memo tells without its text being read: its length, its lines
+// and whether it ends with a break.
+TEST_F(LayerTest, MemoTellsItsLengthItsLinesAndWhereItsTextEnds) {
   struct Case {
     const char* text;
     bool empty;
     bool endsWithBreak;
+    int lines;
   };
   auto* memo = Add<TMemo>(10, 10, 200, 100);
-  for (const Case& c :
-       {Case{"", true, false}, Case{"a", false, false}, Case{"a\r\n", false, true},
-        Case{"a\r\n\r\n", false, true}, Case{"\r\n", false, true}, Case{"a\r\nb", false, false}}) {
-    memo->SetText(c.text);
+  const auto check = [&](const Case& c) {
     EXPECT_EQ(memo->Text(), c.text);
+    EXPECT_EQ(memo->Length(), std::string_view(c.text).size()) << c.text;
     EXPECT_EQ(memo->Empty(), c.empty) << c.text;
     EXPECT_EQ(memo->EndsWithLineBreak(), c.endsWithBreak) << c.text;
+    EXPECT_EQ(memo->LineCount(), c.lines) << c.text;
+  };
+  for (const Case& c : {Case{"", true, false, 1}, Case{"a", false, false, 1},
+                        Case{"a\r\n", false, true, 2}, Case{"a\r\n\r\n", false, true, 3},
+                        Case{"\r\n", false, true, 2}, Case{"a\r\nb", false, false, 2}}) {
+    memo->SetText(c.text);
+    check(c);
   }
   // The same after appends, which change the text without setting it.
   memo->SetText("");
-  for (const Case& c : {Case{"a", false, false}, Case{"a\r\n", false, true},
-                        Case{"a\r\n\r\nb", false, false}, Case{"a\r\n\r\nb\r\n", false, true}}) {
+  for (const Case& c :
+       {Case{"a", false, false, 1}, Case{"a\r\n", false, true, 2},
+        Case{"a\r\n\r\nb", false, false, 3}, Case{"a\r\n\r\nb\r\n", false, true, 4}}) {
     const std::string before = memo->Text();
     memo->AppendText(std::string_view(c.text).substr(before.size()));
-    EXPECT_EQ(memo->Text(), c.text);
-    EXPECT_EQ(memo->EndsWithLineBreak(), c.endsWithBreak) << c.text;
+    check(c);
   }
+  // A break typed or pasted of any kind is a line.
+  Type(*memo, u"x");
+  PressKey(*memo, Key::Return);
+  Paste(*memo, u"y\nz\r");
+  check({"a\r\n\r\nb\r\nx\r\ny\r\nz\r\n", false, true, 7});
 }
 
 TEST_F(LayerTest, MemoPutsTheCaretOnALineWithoutChangingTheText) {
@@ -481,6 +495,27 @@ TEST_F(LayerTest, ListBoxItemsAreCodePageTextShownAsTheyAre) {
   list->SetItems({"one"});
   EXPECT_EQ(list->Count(), 1);
   EXPECT_EQ(list->ItemIndex(), -1);
+}
+
+// An item wider than the list is read whole by scrolling sideways, however
+// far down the list it stands.
+TEST_F(LayerTest, ListBoxScrollsSidewaysAsFarAsItsWidestItem) {
+  auto* list = Add<TListBox>(10, 10, 200, 80);
+  // A toolkit may lay the list out again only once the events have run.
+  const auto scrollsTo = [&](auto test) {
+    return testing_support::ProcessEventsUntil(
+        [&] { return test(testing_support::NativeScrollWidth(*list)); });
+  };
+  const auto fits = [](int width) { return width <= 200; };
+  list->SetItems({"short", "also short"});
+  EXPECT_TRUE(scrollsTo(fits)) << testing_support::NativeScrollWidth(*list);
+  const std::string wide = "Line 3: error: " + std::string(150, 'm') + " end";
+  list->SetItems({"short", "also short", wide, "short again"});
+  // Even a narrow font draws an "m" at least 5 pixels wide.
+  EXPECT_TRUE(scrollsTo([](int width) { return width >= 5 * 150; }))
+      << testing_support::NativeScrollWidth(*list);
+  list->SetItems({"short"});
+  EXPECT_TRUE(scrollsTo(fits)) << testing_support::NativeScrollWidth(*list);
 }
 
 TEST_F(LayerTest, ListBoxMadeBeforeItsWindowIsShownKeepsItsItems) {
@@ -766,7 +801,45 @@ TEST_F(LayerTest, AnAmpersandInALabelIsNoAccessLetter) {
   EXPECT_TRUE(testing_support::ProcessEventsUntil([&] { return buttonClicks == 1; }));
 }
 
-TEST(PlaceNear, BelowElseBesideElseWhereItCoversLeastAndAlwaysOnTheWorkArea) {
+// A screen reader names each input by what it is for, never by the text in
+// it. A window built for every backend places each input's label just
+// before the input and ties the two (TLabel::SetFocusControl): one backend
+// gives the input the label's caption as its name, the other leaves the
+// platform to take it from the label before it.
+TEST_F(LayerTest, AScreenReaderNamesEachInputByTheLabelBeforeIt) {
+  const struct {
+    const char* caption;
+    const char* text;
+    bool document;
+  } rows[] = {{"Frag Limit:", "20", false},
+              {"Ingame Map Name:", "The Arena", false},
+              {"Notes:", "{\r\n}\r\n", true}};
+  form->SetClientSize(300, 260);
+  std::vector<TWinControl*> inputs;
+  int top = 10;
+  for (const auto& row : rows) {
+    auto* label = Add<TLabel>(10, top, 80, 13);
+    label->SetCaption(row.caption);
+    if (row.document) {
+      auto* memo = Add<TMemo>(100, top, 180, 60);
+      memo->SetText(row.text);
+      inputs.push_back(memo);
+    } else {
+      auto* edit = Add<TEdit>(100, top, 180, 21);
+      edit->SetText(row.text);
+      inputs.push_back(edit);
+    }
+    label->SetFocusControl(inputs.back());
+    top += 70;
+  }
+  form->Show();
+  Application->ProcessMessages();
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    EXPECT_EQ(testing_support::HeardName(*inputs[i]), rows[i].caption);
+  }
+}
+
+TEST(PlaceNear, BelowElseBesideElseShorterBelowElseWhereItCoversLeastAndAlwaysOnTheWorkArea) {
   struct Case {
     const char* name;
     peer::FrameRect main;
@@ -798,6 +871,19 @@ TEST(PlaceNear, BelowElseBesideElseWhereItCoversLeastAndAlwaysOnTheWorkArea) {
     EXPECT_EQ(place.left, c.left) << c.name;
     EXPECT_EQ(place.top, c.top) << c.name;
   }
+
+  // No room at its full height anywhere: shorter below when the room there
+  // takes its least height, else where it covers least, at full height.
+  const peer::FrameRect middle{300, 100, 500, 500};
+  const auto frame = [](const peer::FrameRect& r) {
+    return std::vector<int>{r.left, r.top, r.width, r.height};
+  };
+  EXPECT_EQ(frame(PlaceNear(middle, mine, screen, 150)), (std::vector<int>{300, 600, 370, 168}));
+  EXPECT_EQ(frame(PlaceNear(middle, mine, screen, 169)), frame(PlaceNear(middle, mine, screen)));
+  EXPECT_EQ(PlaceNear(middle, mine, screen).height, 280);
+  // With room at its full height it keeps it.
+  EXPECT_EQ(frame(PlaceNear({10, 20, 600, 400}, mine, screen, 150)),
+            (std::vector<int>{10, 420, 370, 280}));
 }
 
 TEST_F(LayerTest, AQuitBeforeRunMakesRunReturnAtOnce) {
@@ -959,6 +1045,48 @@ TEST_F(LayerTest, AWindowClosesOnlyOnceALargeTextIsAllInItsMemo) {
   ASSERT_TRUE(testing_support::ProcessEventsUntil([&] { return asked; }));
   EXPECT_TRUE(wholeWhenAsked || !closedWhenAsked) << "closed with a text half set";
   EXPECT_EQ(memo->Text(), text);
+}
+
+// A large text may go into the memo a piece at a time while the window goes
+// on painting and running its timers; whatever runs meanwhile finds the
+// window waiting, so no command acts on a text half set, and the change is
+// reported once, when the text is all in.
+TEST_F(LayerTest, ALargeTextGoesInWhileTheWindowWaits) {
+  auto* memo = Add<TMemo>(0, 0, 200, 100);
+  std::string text;
+  for (int entry = 0; text.size() <= peer::Memo::kSetTextInPieces; ++entry) {
+    text += "{\r\nmap           \"arena" + std::to_string(entry) + "\"\r\n}\r\n";
+  }
+  int changes = 0;
+  memo->OnChange = [&](TObject*) { ++changes; };
+  auto* ticks = new TTimer(form);
+  ticks->SetInterval(1);
+  bool setting = false, halfSeen = false, alwaysWaiting = true;
+  int ticksWhileSetting = 0;
+  ticks->OnTimer = [&](TObject*) {
+    if (setting) {
+      ++ticksWhileSetting;
+      halfSeen = halfSeen || memo->Text().size() < text.size();
+      alwaysWaiting = alwaysWaiting && form->Waiting();
+    }
+    ticks->Start();
+  };
+  ticks->Start();
+  setting = true;
+  memo->SetText(text);
+  setting = false;
+  ticks->Stop();
+
+  EXPECT_TRUE(alwaysWaiting) << "a command could have run on a text half set";
+  EXPECT_FALSE(form->Waiting());
+  EXPECT_EQ(memo->Text(), text);
+  EXPECT_EQ(memo->CaretLine(), 0);
+  EXPECT_EQ(changes, 1);
+  if (const char* why = testing_support::Lacks(testing_support::Capability::TextSetInPieces)) {
+    GTEST_SKIP() << why;
+  }
+  EXPECT_GT(ticksWhileSetting, 0) << "the window stood still for the whole text";
+  EXPECT_TRUE(halfSeen);
 }
 
 TEST_F(LayerTest, ACloseRequestAsksTheFormAndAFailingQueryKeepsItOpen) {

@@ -10,11 +10,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSessionManager>
 #include <QSettings>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QThread>
 #include <QUrl>
 #include <QWindow>
@@ -154,6 +159,31 @@ QWidget* DialogParent(TForm* owner) {
   return owner != nullptr ? WidgetOf(&owner->Peer())->window() : nullptr;
 }
 
+// How wide a window must be for the window manager to show `window`'s
+// caption whole: the caption in the desktop's title font, bold as most
+// frames draw it, beside an icon and three buttons about a title bar high
+// each, with a margin.
+int CaptionRoom(const QWidget& window) {
+  QFont title = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  title.setBold(true);
+  const int frame = 5 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  return QFontMetrics(title).horizontalAdvance(window.windowTitle()) + frame;
+}
+
+// A message box is only as wide as its text, so a short message left the
+// window manager room for "Qu...isk" of the caption. The caption is drawn in
+// the desktop's title font, not ours, beside the frame's icon and buttons: a
+// spacer row that wide keeps it whole, and the box still grows for a longer
+// text.
+void KeepCaptionWhole(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) {
+    return;
+  }
+  grid->addItem(new QSpacerItem(CaptionRoom(box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 // Shows a file dialog where the request says and returns the accepted name,
 // as the program's file module takes it.
 std::optional<text::FilePath> RunFileDialog(QFileDialog& dialog, const FileDialogRequest& request) {
@@ -229,6 +259,8 @@ class QtDesktop final : public TDesktop {
         box.setIcon(QMessageBox::Information);
         break;
     }
+    // After the icon: setting it lays the box out afresh.
+    KeepCaptionWhole(box);
     switch (request.buttons) {
       case TMsgDlgButtons::mbOK: {
         QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);

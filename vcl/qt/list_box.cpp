@@ -36,7 +36,11 @@ class QtListBox final : public QtControl<peer::ListBox, ChoosingList> {
   QtListBox() {
     Q()->setSelectionMode(QAbstractItemView::SingleSelection);
     Q()->setTextElideMode(Qt::ElideNone);
-    Q()->setUniformItemSizes(true);
+    // Each item its own width, so the scroll bar reaches the widest: with
+    // uniform sizes the view would take every item to be as wide as the
+    // first, and cut off the longer ones.
+    Q()->setUniformItemSizes(false);
+    Q()->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     Q()->chosen = [this] { Events().PeerItemChosen(); };
     QObject::connect(Q(), &QListWidget::itemDoubleClicked,
                      [this](QListWidgetItem*) { Events().PeerItemChosen(); });

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <QUrl>
 #include <cstdlib>
 #include <filesystem>
@@ -138,9 +140,9 @@ void PressKey(const vcl::TControl& control, Key key, Modifiers modifiers) {
   QTest::keyClick(WidgetOf(control), ToQ(key), q);
 }
 
-void PressTextKey(const vcl::TControl& control, std::u16string_view text, Modifiers modifiers) {
-  QWidget* widget = WidgetOf(control);
-  widget->setFocus();
+namespace {
+
+void SendTextKey(QWidget* widget, std::u16string_view text, Modifiers modifiers) {
   // As the X11 platform plugin delivers it: the key named by the layout's
   // own letter, with that letter as text even while Ctrl is held, and the
   // code of the key that carries it.
@@ -158,6 +160,46 @@ void PressTextKey(const vcl::TControl& control, std::u16string_view text, Modifi
     }
     QKeyEvent event(type, key, ToQ(modifiers), code, 0, nativeModifiers, q);
     QApplication::sendEvent(widget, &event);
+  }
+}
+
+}  // namespace
+
+void PressTextKey(const vcl::TControl& control, std::u16string_view text, Modifiers modifiers) {
+  QWidget* widget = WidgetOf(control);
+  widget->setFocus();
+  SendTextKey(widget, text, modifiers);
+}
+
+void AnswerSaveDialog(std::u16string_view name) {
+  auto* person = new QTimer;
+  person->setInterval(10);
+  QObject::connect(person, &QTimer::timeout, [person, name = ToQ(name)] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) {
+      return;
+    }
+    person->stop();
+    person->deleteLater();
+    if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      field->clear();
+      QTest::keyClicks(field, name);
+      QTest::keyClick(field, Qt::Key_Return);
+    }
+  });
+  person->start();
+}
+
+void PressTextKeys(const vcl::TControl& control, std::initializer_list<TextKey> keys) {
+  QWidget* widget = WidgetOf(control);
+  widget->setFocus();
+  for (const TextKey& key : keys) {
+    // An open menu takes the keyboard while it is up.
+    QWidget* target = QApplication::activePopupWidget();
+    if (target == nullptr) {
+      target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : widget;
+    }
+    SendTextKey(target, key.text, key.modifiers);
   }
 }
 

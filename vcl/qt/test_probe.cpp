@@ -2,11 +2,15 @@
 // themselves hold.
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QWidget>
 
@@ -30,7 +34,10 @@ NativeRect NativeBounds(const vcl::TControl& control) {
 
 NativeFont NativeFontOf(const vcl::TControl& control) {
   const QFont font = WidgetOf(control)->font();
-  return {font.pixelSize(), font.bold()};
+  const QFontMetrics metrics(font);
+  return {
+      font.pixelSize(), font.bold(),
+      metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W'))};
 }
 
 std::string NativeCaption(const vcl::TControl& control) {
@@ -64,6 +71,16 @@ NativeSelection NativeSelectionOf(const vcl::TControl& control) {
 std::uint32_t NativeTextColor(const vcl::TControl& control) {
   const QWidget* widget = WidgetOf(control);
   return widget->palette().color(widget->foregroundRole()).rgb() & 0xFFFFFF;
+}
+
+int NativeScrollWidth(const vcl::TControl& control) {
+  const auto* area = qobject_cast<const QAbstractScrollArea*>(WidgetOf(control));
+  return area->viewport()->width() + area->horizontalScrollBar()->maximum();
+}
+
+std::string HeardName(const vcl::TControl& control) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(WidgetOf(control));
+  return accessible != nullptr ? accessible->text(QAccessible::Name).toStdString() : std::string();
 }
 
 }  // namespace testing_support

@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
 
 #include "vcl/qt/control.h"
 #include "vcl/qt/document_view.h"
@@ -137,7 +140,7 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     Q()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Q()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QObject::connect(Q(), &QPlainTextEdit::textChanged, [this] {
-      if (!settingInPieces_) {
+      if (!quietChanges_) {
         Events().PeerChanged();
       }
     });
@@ -151,6 +154,7 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     const QTextDocument* doc = Q()->document();
     return std::size_t(doc->characterCount() - 1 + doc->blockCount() - 1);
   }
+  int LineCount() const override { return Q()->document()->blockCount(); }
   // Line by line from the start, so a large document costs what the head costs.
   void ReadHead(std::size_t count, std::string& into) const override {
     QString head;
@@ -172,6 +176,65 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     }
     SetTextInPieces(text);
   }
+  // The staged text goes into a new document that the area shows as it
+  // fills, while the one it held waits aside, whole, with its undo history.
+  // A document laid out for the view as it fills is the toolkit's cheapest
+  // way in: one handed to the view full would have a layout made for every
+  // line at once, which costs seconds and the memory of the text again.
+  void BeginStaged(std::size_t) override {
+    DropStaged();
+    QTextDocument* shown = Q()->document();
+    const QTextCursor caret = Q()->textCursor();
+    aside_ = {caret.anchor(), caret.position(), Q()->horizontalScrollBar()->value(),
+              Q()->verticalScrollBar()->value()};
+    auto* staged = new QTextDocument(Q());
+    staged->setDocumentLayout(new QPlainTextDocumentLayout(staged));
+    staged->setDefaultFont(shown->defaultFont());
+    staged->setDefaultTextOption(shown->defaultTextOption());
+    staged->setDocumentMargin(shown->documentMargin());
+    staged->setUndoRedoEnabled(false);
+    // The view deletes a document of its own when given another; this one
+    // is kept.
+    shown->setParent(nullptr);
+    previous_.reset(shown);
+    quietChanges_ = true;
+    Q()->setDocument(staged);
+    stagedEnd_ = QTextCursor(staged);
+  }
+  void AppendStaged(std::string_view piece) override {
+    if (previous_) {
+      stagedEnd_.insertText(FromDocumentBytes(piece));
+    }
+  }
+  void ShowStaged() override {
+    if (!previous_) {
+      return;
+    }
+    stagedEnd_ = QTextCursor();
+    previous_.reset();
+    Q()->document()->setUndoRedoEnabled(true);
+    Q()->moveCursor(QTextCursor::Start);
+    quietChanges_ = false;
+    Events().PeerChanged();
+  }
+  void DropStaged() override {
+    if (!previous_) {
+      return;
+    }
+    stagedEnd_ = QTextCursor();
+    const std::unique_ptr<QTextDocument> staged(Q()->document());
+    previous_->setParent(Q());
+    Q()->setDocument(previous_.release());
+    QTextCursor caret(Q()->document());
+    caret.setPosition(aside_.anchor);
+    caret.setPosition(aside_.position, QTextCursor::KeepAnchor);
+    Q()->setTextCursor(caret);
+    Q()->horizontalScrollBar()->setValue(aside_.scrollX);
+    Q()->verticalScrollBar()->setValue(aside_.scrollY);
+    quietChanges_ = false;
+  }
+  void SetReadOnly(bool readOnly) override { Q()->setReadOnly(readOnly); }
+
   // Outside the undo history, which the toolkit empties when it is switched
   // off: Undo could otherwise take back an entry's last line alone.
   //
@@ -265,7 +328,7 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
   // when the text is all in, so nothing is typed into half a document.
   void SetTextInPieces(std::string_view text) {
     constexpr std::size_t kPiece = 256 * 1024;
-    settingInPieces_ = true;
+    quietChanges_ = true;
     Q()->clear();  // the undo history goes too, as with setPlainText
     QTextDocument* document = Q()->document();
     document->setUndoRedoEnabled(false);
@@ -283,7 +346,7 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     }
     document->setUndoRedoEnabled(true);
     Q()->moveCursor(QTextCursor::Start);
-    settingInPieces_ = false;
+    quietChanges_ = false;
     Events().PeerChanged();
   }
 
@@ -309,7 +372,14 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     return 0;
   }
 
-  bool settingInPieces_ = false;
+  bool quietChanges_ = false;
+  // While a text is staged: the document held before, and where its caret
+  // and scroll bars were.
+  std::unique_ptr<QTextDocument> previous_;
+  struct {
+    int anchor = 0, position = 0, scrollX = 0, scrollY = 0;
+  } aside_;
+  QTextCursor stagedEnd_;
 };
 
 }  // namespace

@@ -260,10 +260,12 @@ class QtForm final : public QtControl<peer::Form, Window> {
     if (style_.sizeable) {
       client->setMinimumSize(clientSize_);
       client->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-      client->resize(clientSize_);
       Q()->layout()->setSizeConstraint(QLayout::SetMinimumSize);
       Q()->layout()->activate();
       Q()->resize(Q()->minimumSize());
+      // After the layout, which lays the client out in the window's size
+      // before this one: a window made smaller tells its new size at once.
+      client->resize(clientSize_);
     } else {
       client->setFixedSize(clientSize_);
       Q()->layout()->setSizeConstraint(QLayout::SetFixedSize);

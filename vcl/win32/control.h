@@ -85,10 +85,10 @@ class Win32Control : public Base, public Win32Peer {
     showHint_ = show;
     RefreshHint();
   }
-  // Screen readers name a classic control from the label made just before
-  // it, which is how the windows make their inputs. Naming it otherwise
-  // would need the accessibility library, which this backend does without.
-  void SetAccessibleName(std::string_view) override {}
+  // Screen readers name a classic control from the label just above it;
+  // naming it otherwise would need the accessibility library, which this
+  // backend does without.
+  void SetAccessibleName(std::string_view name) override { SetLabelledBy(name); }
   void SetFocus() override;
   bool Focused() const override;
 

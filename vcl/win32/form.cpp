@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -230,6 +231,60 @@ void Win32Form::Settle() {
   ApplyStyle();
   ApplyIcon();
   ApplyBounds();
+  StepOffOtherCopies();
+}
+
+namespace {
+
+// Whether a window of another copy of the program has the top-left corner
+// of its frame at this point of the screen.
+bool AnotherCopyAt(POINT corner) {
+  struct Search {
+    POINT corner;
+    bool found = false;
+  } search{corner};
+  EnumWindows(
+      [](HWND hwnd, LPARAM data) -> BOOL {
+        auto& search = *reinterpret_cast<Search*>(data);
+        DWORD process = 0;
+        GetWindowThreadProcessId(hwnd, &process);
+        wchar_t name[std::size(kFormClass) + 1] = {};
+        RECT frame{};
+        search.found = process != GetCurrentProcessId() && IsWindowVisible(hwnd) &&
+                       !IsIconic(hwnd) && GetClassNameW(hwnd, name, int(std::size(name))) > 0 &&
+                       lstrcmpW(name, kFormClass) == 0 && GetWindowRect(hwnd, &frame) &&
+                       frame.left == search.corner.x && frame.top == search.corner.y;
+        return search.found ? FALSE : TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+}  // namespace
+
+// A second copy of the program would open exactly over the first and hide
+// it. As the system cascades the windows it places itself, this one steps
+// down and right by the height of its title bar until its corner is free.
+void Win32Form::StepOffOtherCopies() {
+  constexpr int kMostSteps = 16;
+  const UINT dpi = DpiOf(hwnd_);
+  const RECT edges =
+      AdjustedFrame({0, 0, 0, 0}, StyleBits(), false, ExStyleBits() & ~WS_EX_TOPMOST, dpi);
+  const int step = -edges.top;
+  RECT frame{};
+  GetWindowRect(hwnd_, &frame);
+  POINT corner{frame.left, frame.top};
+  int steps = 0;
+  while (steps < kMostSteps && AnotherCopyAt(corner)) {
+    corner.x += step;
+    corner.y += step;
+    ++steps;
+  }
+  if (steps > 0) {
+    left_ = Unscale(corner.x, dpi);
+    top_ = Unscale(corner.y, dpi);
+    PlaceAt(corner.x, corner.y, true);
+  }
 }
 
 void Win32Form::SetTabChain(const std::vector<peer::Control*>& chain) {

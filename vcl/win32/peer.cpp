@@ -265,6 +265,34 @@ void Win32Peer::Realize() {
   for (auto child = children_.rbegin(); child != children_.rend(); ++child) {
     (*child)->Realize();
   }
+  for (Win32Peer* child : children_) {
+    child->PlaceLabelAbove();
+  }
+}
+
+void Win32Peer::SetLabelledBy(std::string_view caption) {
+  labelledBy_ = Wide(caption);
+  PlaceLabelAbove();
+}
+
+void Win32Peer::PlaceLabelAbove() {
+  if (labelledBy_.empty() || hwnd_ == nullptr || parent_ == nullptr) {
+    return;
+  }
+  for (const Win32Peer* sibling : parent_->children_) {
+    wchar_t kind[8] = {};
+    const HWND label = sibling->hwnd_;
+    if (sibling == this || label == nullptr || GetClassNameW(label, kind, 8) == 0 ||
+        lstrcmpiW(kind, L"Static") != 0 || WindowText(label) != labelledBy_) {
+      continue;
+    }
+    const HWND above = GetWindow(hwnd_, GW_HWNDPREV);
+    if (above != label) {
+      SetWindowPos(label, above != nullptr ? above : HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return;
+  }
 }
 
 void Win32Peer::Rescale() {

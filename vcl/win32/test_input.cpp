@@ -7,9 +7,12 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "tests/support/input_driver.h"
 #include "vcl/forms.h"
@@ -206,8 +209,9 @@ void PressKey(const vcl::TControl& control, Key key, Modifiers modifiers) {
   Send(inputs);
 }
 
-void PressTextKey(const vcl::TControl& control, std::u16string_view text, Modifiers modifiers) {
-  Focus(HwndOf(control));
+namespace {
+
+std::vector<INPUT> TextKeyInputs(std::u16string_view text, Modifiers modifiers) {
   std::vector<INPUT> keys;
   // A character of the layout in use is its own key. A letter the layout
   // lacks is typed as the text another layout gives (a Unicode key event);
@@ -228,8 +232,67 @@ void PressTextKey(const vcl::TControl& control, std::u16string_view text, Modifi
       keys.push_back(UnicodeInput(wchar_t(unit), true));
     }
   }
-  std::vector<INPUT> inputs = WithModifiers(modifiers, keys);
+  return WithModifiers(modifiers, keys);
+}
+
+}  // namespace
+
+void PressTextKey(const vcl::TControl& control, std::u16string_view text, Modifiers modifiers) {
+  Focus(HwndOf(control));
+  std::vector<INPUT> inputs = TextKeyInputs(text, modifiers);
   Send(inputs);
+}
+
+void AnswerSaveDialog(std::u16string_view name) {
+  // The dialog runs a loop of its own on the test's thread, so a thread of
+  // its own watches for it and types into it once it has the keyboard.
+  std::thread([name = std::u16string(name)] {
+    for (int tries = 0; tries < 1000; ++tries) {
+      const HWND dialog = FindWindowW(L"#32770", L"Save As");
+      if (dialog != nullptr && IsWindowVisible(dialog) && GetForegroundWindow() == dialog) {
+        // A moment for the dialog to finish setting up its controls.
+        Sleep(200);
+        std::vector<INPUT> inputs =
+            WithModifiers({.control = true}, {KeyInput('A', false), KeyInput('A', true)});
+        for (const char16_t unit : name) {
+          inputs.push_back(UnicodeInput(wchar_t(unit), false));
+          inputs.push_back(UnicodeInput(wchar_t(unit), true));
+        }
+        inputs.push_back(KeyInput(VK_RETURN, false));
+        inputs.push_back(KeyInput(VK_RETURN, true));
+        SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+        return;
+      }
+      Sleep(20);
+    }
+  }).detach();
+}
+
+void PressTextKeys(const vcl::TControl& control, std::initializer_list<TextKey> keys) {
+  Focus(HwndOf(control));
+  // Queued together: a menu opened by one key runs a loop of its own, which
+  // takes the keys after it from the queue.
+  std::vector<INPUT> inputs;
+  for (const TextKey& key : keys) {
+    const std::vector<INPUT> more = TextKeyInputs(key.text, key.modifiers);
+    inputs.insert(inputs.end(), more.begin(), more.end());
+  }
+  // A menu that took none of the keys would hold the thread for ever; it is
+  // closed after a while, so the test goes on to fail on what it checks.
+  std::atomic<bool> done = false;
+  std::thread watchdog([&done] {
+    for (int waited = 0; waited < 100 && !done; ++waited) {
+      Sleep(50);
+    }
+    for (int level = 0; level < 3 && !done; ++level) {
+      std::vector<INPUT> escape = {KeyInput(VK_ESCAPE, false), KeyInput(VK_ESCAPE, true)};
+      SendInput(UINT(escape.size()), escape.data(), sizeof(INPUT));
+      Sleep(100);
+    }
+  });
+  Send(inputs);
+  done = true;
+  watchdog.join();
 }
 
 namespace {

@@ -2,10 +2,14 @@
 // themselves hold, asked of the windows.
 
 #include <windows.h>
+// The system headers below need <windows.h> first.
+#include <oleacc.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "tests/support/widget_probe.h"
+#include "text/utf8.h"
 #include "vcl/win32/text.h"
 #include "vcl/win32/win32.h"
 
@@ -52,8 +56,15 @@ NativeFont NativeFontOf(const vcl::TControl& control) {
   if (font == nullptr || GetObjectW(font, sizeof logical, &logical) == 0) {
     return {};
   }
+  const HDC dc = GetDC(hwnd);
+  const HGDIOBJ before = SelectObject(dc, font);
+  SIZE narrow{}, wide{};
+  GetTextExtentPoint32W(dc, L"i", 1, &narrow);
+  GetTextExtentPoint32W(dc, L"W", 1, &wide);
+  SelectObject(dc, before);
+  ReleaseDC(hwnd, dc);
   return {vcl::win32::Unscale(std::abs(logical.lfHeight), vcl::win32::DpiOf(hwnd)),
-          logical.lfWeight >= FW_BOLD};
+          logical.lfWeight >= FW_BOLD, narrow.cx == wide.cx};
 }
 
 std::string NativeCaption(const vcl::TControl& control) {
@@ -76,6 +87,45 @@ std::uint32_t NativeTextColor(const vcl::TControl& control) {
   ReleaseDC(hwnd, dc);
   return (std::uint32_t(GetRValue(color)) << 16) | (std::uint32_t(GetGValue(color)) << 8) |
          GetBValue(color);
+}
+
+int NativeScrollWidth(const vcl::TControl& control) {
+  const HWND hwnd = HwndOf(control);
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  bar.fMask = SIF_RANGE | SIF_PAGE;
+  // Without a range to scroll the bar is hidden and all there is shows.
+  if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_HSCROLL) == 0 || !GetScrollInfo(hwnd, SB_HORZ, &bar) ||
+      bar.nPage == 0 || bar.nMax < int(bar.nPage)) {
+    return int(client.right);
+  }
+  return bar.nMax + 1;
+}
+
+std::string HeardName(const vcl::TControl& control) {
+  IAccessible* accessible = nullptr;
+  // The interface's identity from the header: the import library's copy of
+  // IID_IAccessible is not the interface's.
+  if (FAILED(AccessibleObjectFromWindow(HwndOf(control), DWORD(OBJID_CLIENT), __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&accessible)))) {
+    return {};
+  }
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  const HRESULT result = accessible->get_accName(self, &name);
+  accessible->Release();
+  std::string heard;
+  if (result == S_OK && name != nullptr) {
+    heard = text::Utf16ToUtf8(
+        std::u16string_view(reinterpret_cast<const char16_t*>(name), SysStringLen(name)));
+  }
+  SysFreeString(name);
+  return heard;
 }
 
 }  // namespace testing_support

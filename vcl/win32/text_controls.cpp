@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -196,6 +197,9 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
       // The chosen text shows while the Find dialog has the keyboard.
       : Win32TextControl(ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
                          ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL) {}
+  ~Win32Memo() override { DropStaged(); }
+  Win32Memo(const Win32Memo&) = delete;
+  Win32Memo& operator=(const Win32Memo&) = delete;
 
   void ReadText(const std::function<void(std::string_view)>& sink) const override {
     const std::size_t length = std::size_t(Units());
@@ -215,6 +219,10 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
 
   // The EDIT holds each line break as the two units CR LF, as the text has them.
   std::size_t Length() const override { return std::size_t(Units()); }
+  // The area never wraps, so its lines are the text's.
+  int LineCount() const override {
+    return hwnd_ != nullptr ? std::max(1, int(SendMessageW(hwnd_, EM_GETLINECOUNT, 0, 0))) : 1;
+  }
   void ReadHead(std::size_t count, std::string& into) const override {
     into.clear();
     const std::size_t length = std::min(count, std::size_t(Units()));
@@ -241,6 +249,71 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
       SetWindowTextW(EnsureWindow(), WideDocument(text).c_str());
     }
     Changed();
+  }
+
+  // The staged text is built in memory the EDIT takes as its own buffer
+  // (EM_SETHANDLE), so showing it copies nothing; the control then measures
+  // its lines once, in that one call.
+  void BeginStaged(std::size_t expected) override {
+    DropStaged();
+    stagedCapacity_ = expected + expected / 16 + 1;  // units, with the ending NUL
+    staged_ = LocalAlloc(LMEM_MOVEABLE, stagedCapacity_ * sizeof(wchar_t));
+    if (staged_ == nullptr) {
+      throw std::bad_alloc();
+    }
+    stagedUnits_ = 0;
+  }
+  void AppendStaged(std::string_view piece) override {
+    if (staged_ == nullptr) {
+      return;
+    }
+    const std::wstring wide = WideDocument(piece);
+    const std::size_t needed = stagedUnits_ + wide.size() + 1;
+    if (needed > stagedCapacity_) {
+      const std::size_t capacity = std::max(stagedCapacity_ * 2, needed);
+      const HLOCAL grown = LocalReAlloc(staged_, capacity * sizeof(wchar_t), LMEM_MOVEABLE);
+      if (grown == nullptr) {
+        throw std::bad_alloc();
+      }
+      staged_ = grown;
+      stagedCapacity_ = capacity;
+    }
+    auto* units = static_cast<wchar_t*>(LocalLock(staged_));
+    if (units == nullptr) {
+      throw std::bad_alloc();
+    }
+    std::copy(wide.begin(), wide.end(), units + stagedUnits_);
+    stagedUnits_ += wide.size();
+    units[stagedUnits_] = L'\0';
+    LocalUnlock(staged_);
+  }
+  void ShowStaged() override {
+    if (staged_ == nullptr) {
+      return;
+    }
+    {
+      Quiet quiet(*this);
+      const HWND hwnd = EnsureWindow();
+      // The buffer the control had is ours to free once it has the new one.
+      const auto old = reinterpret_cast<HLOCAL>(SendMessageW(hwnd, EM_GETHANDLE, 0, 0));
+      SendMessageW(hwnd, EM_SETHANDLE, reinterpret_cast<WPARAM>(staged_), 0);
+      staged_ = nullptr;
+      if (old != nullptr) {
+        LocalFree(old);
+      }
+      SendMessageW(hwnd, EM_SETSEL, 0, 0);
+      SendMessageW(hwnd, EM_SCROLLCARET, 0, 0);
+    }
+    Changed();
+  }
+  void DropStaged() override {
+    if (staged_ != nullptr) {
+      LocalFree(staged_);
+      staged_ = nullptr;
+    }
+  }
+  void SetReadOnly(bool readOnly) override {
+    SendMessageW(EnsureWindow(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
   }
 
   // One selection of the end and one replace, whatever the text holds: the
@@ -428,6 +501,9 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
     }
   }
   int quiet_ = 0;
+  HLOCAL staged_ = nullptr;
+  std::size_t stagedUnits_ = 0;
+  std::size_t stagedCapacity_ = 0;
 };
 
 }  // namespace

@@ -21,8 +21,9 @@
 // - the input driver and the widget probe of the tests (test_input.cpp,
 //   test_probe.cpp) use SendInput and ask the windows themselves.
 // What it does not do:
-// - accessible names: screen readers name a classic control from the label
-//   made just before it, so SetAccessibleName does nothing;
+// - accessible names of their own: screen readers name a classic control
+//   from the label just above it in the window's order, so
+//   SetAccessibleName puts the label of that caption there;
 // - pictures: the image and the window icons show the icon built into the
 //   program (or, in a program without one, the PNG given the first time);
 // - hints on a form.
@@ -78,6 +79,12 @@ class Win32Peer {
 
   void Detach();
 
+  // A screen reader names a classic control by the label just above it in
+  // its parent's order of windows, and the last control given its parent is
+  // on top. So the label whose caption is this control's accessible name is
+  // moved to just above the control once both have windows.
+  void SetLabelledBy(std::string_view caption);
+
   // The form this peer sits in, through its parents, or nullptr.
   Win32Form* OwningForm() const;
   // Whether `peer` is this one or sits inside it.
@@ -109,6 +116,8 @@ class Win32Peer {
   Win32Peer* parent_ = nullptr;
   std::vector<Win32Peer*> children_;
   std::optional<peer::Font> font_;
+  std::wstring labelledBy_;
+  void PlaceLabelAbove();
 };
 
 Win32Peer* PeerOf(HWND hwnd);

@@ -117,6 +117,7 @@ class Win32Form final : public peer::Form, public Win32Peer {
   // icon and place are only kept: each change to a top-level window is a
   // round trip to the display, and the window is set up in one step here.
   void Settle();
+  void StepOffOtherCopies();
   // Settles the window and makes its controls, as every showing does first.
   void PrepareToShow();
   void ApplyStyle();

@@ -197,6 +197,11 @@ TEST_F(Flows, MenuLettersOnARussianLayoutOpenTheMenuAndChooseTheItem) {
   ExpectExitWithoutQuestion("Alt+F, X on a Russian layout");
 }
 
+// The menu keys go by the key too, though the toolkit's shortcuts miss there.
+TEST_F(Flows, MenuKeysOnARussianLayoutChooseTheirItems) {
+  MenuKeysOnARussianLayout();
+}
+
 TEST_F(Flows, AnEntryAfterALineTypedWithoutEnterStartsOnANewLine) {
   App().TypeAtEndOfDocument("// first maps");
   AddMap();

@@ -298,6 +298,11 @@ TEST_F(WineFlows, MenuLettersOnARussianLayoutOpenTheMenuAndChooseTheItem) {
   ExpectExitWithoutQuestion("Alt+F, X on a Russian layout");
 }
 
+// The menu keys go by the key too, as on Linux.
+TEST_F(WineFlows, MenuKeysOnARussianLayoutChooseTheirItems) {
+  MenuKeysOnARussianLayout();
+}
+
 // After a box is answered, the main window has the keyboard again without a
 // click: Alt+F, X reaches its menu and asks the close question once more.
 TEST_F(WineFlows, AnsweredBoxesGiveTheMainWindowTheKeyboardBack) {

@@ -56,6 +56,7 @@
 #include "ui/about_box.h"
 #include "ui/main_window.h"
 #include "ui/settings.h"
+#include "ui/startup.h"
 #include "vcl/qt/widgets.h"
 
 namespace {
@@ -352,6 +353,9 @@ int Open(double megabytes, int rounds, const std::filesystem::path& folder) {
       ticks.start();
       last = Clock::now();
       Form1->OpenFile(name);
+      while (Form1->Loading()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      }
       Settle();
     });
     ticks.stop();
@@ -388,7 +392,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   vcl::TApplication application;
-  vcl::Application->Initialize();
+  vcl::Application->Initialize(ui::ProgramFacts());
   vcl::Application->SetTitle(ui::ApplicationTitle);
   try {
     if (mode == "edit") {

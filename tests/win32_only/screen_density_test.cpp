@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/ui/scaled_layout.h"
 #include "tests/ui/window_fixture.h"
+#include "tests/win32_only/scaled_layout.h"
 
 using testing_support::ExpectScaledLayout;
 using testing_support::ScreenRect;

@@ -44,6 +44,7 @@
 #include "ui/about_box.h"
 #include "ui/main_window.h"
 #include "ui/settings.h"
+#include "ui/startup.h"
 #include "vcl/win32/win32.h"
 
 namespace {
@@ -218,7 +219,7 @@ int main(int argc, char** argv) {
               clock.busyLinuxMs);
 
   vcl::TApplication application;
-  application.Initialize();
+  application.Initialize(ui::ProgramFacts());
   application.SetTitle(ui::ApplicationTitle);
   TForm1* empty = nullptr;
   TForm1* large = nullptr;

@@ -1,4 +1,4 @@
-#include "bench/baseline/two_windows.h"
+#include "vcl/qt/bench/baseline/two_windows.h"
 
 #include <QCheckBox>
 #include <QFont>

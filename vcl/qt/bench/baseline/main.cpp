@@ -3,9 +3,9 @@
 
 #include <QApplication>
 
-#include "bench/baseline/two_windows.h"
+#include "vcl/qt/bench/baseline/two_windows.h"
 #ifdef TRELLISK_BENCH_PROBE
-#include "bench/first_paint.h"
+#include "vcl/qt/bench/first_paint.h"
 #endif
 
 int main() {

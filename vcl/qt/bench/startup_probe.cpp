@@ -1,9 +1,9 @@
 // The program's own start-up, ending once the main window has had its first
 // paint.
 
-#include "bench/first_paint.h"
 #include "ui/main_window.h"
 #include "ui/startup.h"
+#include "vcl/qt/bench/first_paint.h"
 #include "vcl/qt/widgets.h"
 
 int main() {

@@ -27,6 +27,7 @@
 #include "ui/about_box.h"
 #include "ui/main_window.h"
 #include "ui/settings.h"
+#include "ui/startup.h"
 #include "vcl/qt/widgets.h"
 
 namespace {
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
   const int keys = std::atoi(argv[3]);
 
   vcl::TApplication application;
-  vcl::Application->Initialize();
+  vcl::Application->Initialize(ui::ProgramFacts());
   vcl::Application->SetTitle(ui::ApplicationTitle);
   vcl::Application->CreateForm(Form1);
   vcl::Application->CreateForm(Form2);
