@@ -1004,6 +1004,21 @@ TEST_F(LayerTest, SetPositionKeepsTheFrameOnTheWorkArea) {
   }
 }
 
+// The main window is placed before it is sized; at a large scale its
+// fixed place would leave it half off a small screen.
+TEST_F(LayerTest, APlaceSetBeforeTheSizeIsKeptOnTheWorkAreaAtThatSize) {
+  std::unique_ptr<TForm> window(new TForm(Application));
+  auto& peer = window->PeerAs<peer::Form>();
+  const peer::FrameRect area = peer.WorkArea();
+  window->SetPosition(area.left + area.width - 120, area.top + area.height - 60);
+  window->SetClientSize(300, 200);
+  window->Show();
+  const peer::FrameRect frame = peer.SettleFrame();
+  EXPECT_LE(frame.left + frame.width, area.left + area.width);
+  EXPECT_LE(frame.top + frame.height, area.top + area.height);
+  EXPECT_GE(frame.width, 300);
+}
+
 TEST(ExceptionMessageText, AddsOnePeriodAfterACharacterAboveThePeriod) {
   struct Case {
     const char* message;

@@ -139,22 +139,10 @@ class QtForm final : public QtControl<peer::Form, Window> {
     ApplySize();
   }
   // Kept on the work area of the screen it lands on, as the other backends
-  // keep it.
+  // keep it; again when first shown, as the size may be set after the place.
   void SetPosition(int left, int top) override {
-    const QSize client = Q()->client->size();
-    peer::FrameRect frame = FrameOf(client.width(), client.height());
-    frame.left = left;
-    frame.top = top;
-    const QScreen* screen =
-        QGuiApplication::screenAt(QPoint(left + frame.width / 2, top + frame.height / 2));
-    if (screen == nullptr) {
-      screen = QGuiApplication::primaryScreen();
-    }
-    if (screen != nullptr) {
-      const QRect area = screen->availableGeometry();
-      frame = KeptOnArea(frame, {area.x(), area.y(), area.width(), area.height()});
-    }
-    framePosition_ = QPoint(frame.left, frame.top);
+    placeAsked_ = QPoint(left, top);
+    framePosition_ = KeptOnScreen(placeAsked_);
     if (Q()->isVisible()) {
       // On the screen the toolkit knows the frame and places by it.
       Q()->move(framePosition_);
@@ -280,9 +268,28 @@ class QtForm final : public QtControl<peer::Form, Window> {
     flags.setFlag(Qt::WindowMaximizeButtonHint, style_.sizeable);
     Q()->setWindowFlags(flags);
   }
+  // Where the frame's corner goes for a place asked at `corner`: moved the
+  // least way onto the work area of the screen it lands on, at its size now.
+  QPoint KeptOnScreen(QPoint corner) const {
+    const QSize client = Q()->client->size();
+    peer::FrameRect frame = FrameOf(client.width(), client.height());
+    frame.left = corner.x();
+    frame.top = corner.y();
+    const QScreen* screen = QGuiApplication::screenAt(
+        QPoint(frame.left + frame.width / 2, frame.top + frame.height / 2));
+    if (screen == nullptr) {
+      screen = QGuiApplication::primaryScreen();
+    }
+    if (screen != nullptr) {
+      const QRect area = screen->availableGeometry();
+      frame = KeptOnArea(frame, {area.x(), area.y(), area.width(), area.height()});
+    }
+    return {frame.left, frame.top};
+  }
   void PlaceBeforeShowing() {
     if (placePending_ && !Q()->isVisible()) {
       placePending_ = false;
+      framePosition_ = KeptOnScreen(placeAsked_);
       // Before its first showing the toolkit would take the position for
       // the client area's, so the client area goes inside the frame the
       // window manager is about to draw.
@@ -326,6 +333,7 @@ class QtForm final : public QtControl<peer::Form, Window> {
   peer::FormStyle style_;
   QSize clientSize_;
   QPoint framePosition_;
+  QPoint placeAsked_;
   bool placePending_ = false;
   mutable bool asked_ = false;
   mutable std::optional<QMargins> margins_;
