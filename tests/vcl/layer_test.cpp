@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/capabilities.h"
@@ -374,6 +376,70 @@ TEST_F(LayerTest, EveryByteOfTheCodePageSurvivesTheWidgets) {
   edit->SetText(bytes);
   EXPECT_EQ(edit->Text(), printable.substr(0, printable.find('\x7F')) +
                               printable.substr(printable.find('\x7F') + 1));
+}
+
+// A megabyte of text, set at once or loaded in pieces as Open does, reads
+// back whole in the pieces Save reads it in: whatever falls at a piece's edge
+// (a line break, a byte of the upper half, an empty line) comes back once and
+// in its place, and the text's own end adds nothing.
+TEST_F(LayerTest, MemoReadsALargeTextBackWhole) {
+  const auto lines = [](auto&& line) {
+    std::string text;
+    for (int n = 0; text.size() < (std::size_t(1) << 20); ++n) {
+      line(text, n);
+      text += "\r\n";
+    }
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"words with \xE9", lines([](std::string& text, int n) {
+         text += "caf\xE9 map " + std::to_string(n) + std::string(std::size_t(n % 61), 'x');
+       })},
+      // Runs of the bytes of the upper half, the C1 controls among them.
+      // 0x88 and 0x98 (U+02C6, U+02DC) are left out: a line of nothing but
+      // a long run of either crashes Wine's own text shaping inside the
+      // EDIT as it lays out the valid text it was given.
+      {"upper half", lines([](std::string& text, int n) {
+         const auto byte = char(0x80 + n % 128);
+         if (byte != '\x88' && byte != '\x98') {
+           text.append(std::size_t(n % 97), byte);
+         }
+       })},
+  };
+  auto* memo = Add<TMemo>(10, 10, 200, 100);
+  for (const Case& c : cases) {
+    for (const std::string& ending : {std::string(), std::string("last \xE9")}) {
+      const std::string text = c.text + ending;
+      const auto check = [&](const char* how) {
+        std::string read;
+        memo->ReadText([&read](std::string_view piece) { read += piece; });
+        EXPECT_TRUE(read == text) << c.name << ", " << how << ": read " << read.size() << " of "
+                                  << text.size();
+        EXPECT_EQ(memo->Length(), text.size()) << c.name << ", " << how;
+        std::string head;
+        memo->ReadHead(text.size() - 3, head);
+        EXPECT_TRUE(head == text.substr(0, text.size() - 3)) << c.name << ", " << how;
+      };
+      memo->SetText(text);
+      check("set");
+      // Pieces of an odd size, each ending short of a CR LF it would cut.
+      memo->BeginStagedText(text.size());
+      for (std::size_t at = 0; at < text.size();) {
+        std::size_t size = std::min<std::size_t>(65521, text.size() - at);
+        if (size > 1 && text[at + size - 1] == '\r') {
+          --size;
+        }
+        memo->AppendStagedText(std::string_view(text).substr(at, size));
+        at += size;
+      }
+      memo->ShowStagedText();
+      check("loaded");
+    }
+  }
 }
 
 // What the memo tells without its text being read: its length, its lines
