@@ -400,9 +400,9 @@ TEST_F(LayerTest, MemoReadsALargeTextBackWhole) {
          text += "caf\xE9 map " + std::to_string(n) + std::string(std::size_t(n % 61), 'x');
        })},
       // Runs of the bytes of the upper half, the C1 controls among them.
-      // 0x88 and 0x98 (U+02C6, U+02DC) are left out: a line of nothing but
-      // a long run of either crashes Wine's own text shaping inside the
-      // EDIT as it lays out the valid text it was given.
+      // 0x88 and 0x98 (U+02C6, U+02DC) are left out: a line that starts
+      // with either crashes Wine's own text shaping inside the EDIT as it
+      // lays out the valid text it was given.
       {"upper half", lines([](std::string& text, int n) {
          const auto byte = char(0x80 + n % 128);
          if (byte != '\x88' && byte != '\x98') {
