@@ -48,6 +48,13 @@ void Deliver(MSG& message) {
         return;
       }
     }
+    // A multi-line edit wants every key, Escape too, so the dialog manager
+    // never reports it; the window that closes on Escape takes it first.
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE &&
+        GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_SHIFT) >= 0 &&
+        form->CloseOnEscape()) {
+      return;
+    }
     if (IsDialogMessageW(root, &message)) {
       return;
     }

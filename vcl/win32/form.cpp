@@ -120,6 +120,16 @@ RECT KeptOnWorkArea(RECT frame) {
   return frame;
 }
 
+bool Win32Form::CloseOnEscape() {
+  if (!style_.closesOnEscape) {
+    return false;
+  }
+  if (HasEvents()) {
+    Events().PeerCloseRequested();
+  }
+  return true;
+}
+
 void Win32Form::PlaceAt(int x, int y, bool keepOnScreen) {
   const UINT dpi = DpiOf(hwnd_);
   const RECT client{0, 0, Scale(clientWidth_, dpi), Scale(clientHeight_, dpi)};
@@ -531,10 +541,7 @@ bool Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
     }
     case WM_COMMAND:
       // Escape, as the dialog manager reports it.
-      if (LOWORD(wParam) == IDCANCEL && lParam == 0 && style_.closesOnEscape) {
-        if (HasEvents()) {
-          Events().PeerCloseRequested();
-        }
+      if (LOWORD(wParam) == IDCANCEL && lParam == 0 && CloseOnEscape()) {
         result = 0;
         return true;
       }

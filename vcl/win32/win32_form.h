@@ -108,6 +108,9 @@ class Win32Form final : public peer::Form, public Win32Peer {
   UINT Dpi() const { return dpi_; }
   // Tab and Shift+Tab: the next control of the chain that takes the focus.
   void MoveFocus(bool backwards);
+  // Escape in a window that closes on it asks the window to close, whichever
+  // control has the keyboard. Returns false when the window does not.
+  bool CloseOnEscape();
 
  protected:
   void ApplyBounds() override;
