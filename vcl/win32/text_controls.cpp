@@ -257,7 +257,8 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
   void BeginStaged(std::size_t expected) override {
     DropStaged();
     stagedCapacity_ = expected + expected / 16 + 1;  // units, with the ending NUL
-    staged_ = LocalAlloc(LMEM_MOVEABLE, stagedCapacity_ * sizeof(wchar_t));
+    // Zeroed: a file with no text at all still hands the control an ending NUL.
+    staged_ = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, stagedCapacity_ * sizeof(wchar_t));
     if (staged_ == nullptr) {
       throw std::bad_alloc();
     }
