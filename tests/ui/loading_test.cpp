@@ -68,7 +68,7 @@ class LoadingTest : public WindowTest {
 };
 
 TEST_F(LoadingTest, TheWindowAnswersWhileAFileLoadsAndTheLoadEndsAsTheFileIs) {
-  const std::string bytes = WriteLargeFile("large.arena", 24 * document::FileLoader::kPiece);
+  const std::string bytes = WriteLargeFile("large.arena", 96 * document::FileLoader::kPiece);
   StartOpening("large.arena");
   ASSERT_TRUE(Form1->Loading());
   EXPECT_NE(Form1->Caption().find("Loading"), std::string::npos) << Form1->Caption();

@@ -110,8 +110,8 @@ TEST_F(WindowTest, MainWindowDeclaresItsComponentsInOrder) {
   for (int i = 1; i <= 34; ++i) {
     expected.push_back("CheckBox" + std::to_string(i));
   }
-  for (const char* name :
-       {"SaveDialog1", "SaveDialog2", "OpenDialog1", "CheckBox35", "CheckBox36", "CheckBox37"}) {
+  for (const char* name : {"SaveDialog1", "SaveDialog2", "OpenDialog1", "Timer1", "CheckBox35",
+                           "CheckBox36", "CheckBox37"}) {
     expected.push_back(name);
   }
   EXPECT_EQ(ComponentNames(*Form1), expected);
