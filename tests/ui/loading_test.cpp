@@ -68,7 +68,7 @@ class LoadingTest : public WindowTest {
 };
 
 TEST_F(LoadingTest, TheWindowAnswersWhileAFileLoadsAndTheLoadEndsAsTheFileIs) {
-  const std::string bytes = WriteLargeFile("large.arena", std::size_t(6) << 20);
+  const std::string bytes = WriteLargeFile("large.arena", std::size_t(12) << 20);
   StartOpening("large.arena");
   ASSERT_TRUE(Form1->Loading());
   EXPECT_NE(Form1->Caption().find("Loading"), std::string::npos) << Form1->Caption();
