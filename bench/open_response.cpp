@@ -60,6 +60,7 @@
 #include "bench/arena_documents.h"
 #include "bench/median.h"
 #include "document/open.h"
+#include "ui/form_building.h"
 
 namespace {
 
@@ -249,6 +250,9 @@ int Bare(const std::string& file) {
                       WS_OVERLAPPEDWINDOW | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN |
                           ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL,
                       0, 0, 640, 480, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  // Shaping each line costs what the font makes it cost: the document's font.
+  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(vcl::win32::FontFor(ui::kInputFont, 96)),
+               TRUE);
   HLOCAL buffer = nullptr;
   {
     const std::string text =
@@ -269,6 +273,7 @@ int Bare(const std::string& file) {
 #else
   QPlainTextEdit edit;
   edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+  edit.setFont(vcl::qt::ToQFont(ui::kInputFont));
   edit.resize(640, 480);
   edit.show();
   application.ProcessMessages();
