@@ -905,6 +905,34 @@ TEST_F(LayerTest, AScreenReaderNamesEachInputByTheLabelBeforeIt) {
   }
 }
 
+// Controls with no label of their own (the document area, a group of check
+// boxes, a list of problems) are heard by the name the program gives them,
+// never by their text nor by another control's label. The labelled input
+// made first is what a reader that looks for the nearest label would find.
+TEST_F(LayerTest, AScreenReaderNamesAControlWithNoLabelByItsAccessibleName) {
+  form->SetClientSize(300, 300);
+  auto* label = Add<TLabel>(10, 10, 80, 13);
+  label->SetCaption("Frag Limit:");
+  auto* edit = Add<TEdit>(100, 10, 180, 21);
+  label->SetFocusControl(edit);
+  auto* memo = Add<TMemo>(10, 40, 280, 80);
+  memo->SetText("{\r\nmap \"arena1\"\r\n}\r\n");
+  auto* panel = Add<TPanel>(10, 130, 280, 60);
+  auto* list = Add<TListBox>(10, 200, 280, 80);
+  list->SetItems({"1: warning: no longname", "2: error: no map"});
+  const struct {
+    TWinControl* control;
+    const char* name;
+  } rows[] = {{memo, "Arena document"}, {panel, "Bot selection"}, {list, "Problems"}};
+  for (const auto& row : rows) {
+    row.control->SetAccessibleName(row.name);
+  }
+  Application->ProcessMessages();
+  for (const auto& row : rows) {
+    EXPECT_EQ(testing_support::HeardName(*row.control), row.name);
+  }
+}
+
 TEST(PlaceNear, BelowElseBesideElseShorterBelowElseWhereItCoversLeastAndAlwaysOnTheWorkArea) {
   struct Case {
     const char* name;
