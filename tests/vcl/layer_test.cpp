@@ -246,6 +246,30 @@ TEST_F(LayerTest, TabSkipsLabelsBoxesPanelsAndImagesAndFollowsALaterOrder) {
   EXPECT_TRUE(inGroup->Focused());
 }
 
+// However an edit was left, reaching it by Tab or Shift+Tab chooses its whole
+// text, so what is typed next replaces it.
+TEST_F(LayerTest, AnEditReachedByTabOrShiftTabHasItsWholeTextChosen) {
+  auto* first = Add<TEdit>(10, 10, 100, 21);
+  auto* second = Add<TEdit>(10, 40, 100, 21);
+  first->SetText("20");
+  second->SetText("The Arena");
+  // The window the person works in is the active one.
+  testing_support::Activate(*form);
+  // A click leaves the caret in the text with nothing chosen.
+  testing_support::ClickAt(*first, 5, 10);
+  testing_support::ClickAt(*second, 5, 10);
+  ASSERT_EQ(testing_support::NativeSelectionOf(*second).start,
+            testing_support::NativeSelectionOf(*second).end);
+  PressKey(*second, Key::Tab, {.shift = true});
+  ASSERT_TRUE(first->Focused());
+  EXPECT_EQ(testing_support::NativeSelectionOf(*first), (testing_support::NativeSelection{0, 2}));
+  testing_support::ClickAt(*second, 5, 10);
+  first->SetFocus();
+  PressKey(*first, Key::Tab);
+  ASSERT_TRUE(second->Focused());
+  EXPECT_EQ(testing_support::NativeSelectionOf(*second), (testing_support::NativeSelection{0, 9}));
+}
+
 TEST_F(LayerTest, EscapeNeverClosesAForm) {
   int asked = 0;
   form->OnCloseQuery = [&](TObject*, bool&) { ++asked; };

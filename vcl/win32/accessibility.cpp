@@ -20,6 +20,17 @@ namespace {
 using CreateStdAccessibleObjectFn = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
 using LresultFromObjectFn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
 using SysAllocStringLenFn = BSTR(WINAPI*)(const OLECHAR*, UINT);
+using CoInitializeExFn = HRESULT(WINAPI*)(void*, DWORD);
+
+// An answer for a reader in another process is marshalled through COM, which
+// this thread then needs; once, for the life of the program.
+void EnsureCom() {
+  static const bool ready = [] {
+    const auto initialize = SystemFunction<CoInitializeExFn>(L"ole32.dll", "CoInitializeEx");
+    return initialize != nullptr && SUCCEEDED(initialize(nullptr, COINIT_APARTMENTTHREADED));
+  }();
+  (void)ready;
+}
 
 bool IsSelf(const VARIANT& child) {
   return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
@@ -32,18 +43,20 @@ class NamedAccessible final : public IAccessible {
   NamedAccessible(const NamedAccessible&) = delete;
   NamedAccessible& operator=(const NamedAccessible&) = delete;
 
-  // IUnknown. The interfaces this object is not (the system object's list
-  // of children, say) come from the system's object.
+  // IUnknown. A reader may also ask for the list of children, which the
+  // system's object gives; nothing else is handed on, so that COM marshals
+  // this object and not the one inside it.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (out == nullptr) {
       return E_POINTER;
     }
+    *out = nullptr;
     if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
       *out = static_cast<IAccessible*>(this);
       AddRef();
       return S_OK;
     }
-    return system_->QueryInterface(iid, out);
+    return iid == __uuidof(IEnumVARIANT) ? system_->QueryInterface(iid, out) : E_NOINTERFACE;
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
   ULONG STDMETHODCALLTYPE Release() override {
@@ -172,6 +185,7 @@ bool AnswerAccessibleName(HWND hwnd, WPARAM wParam, LPARAM lParam, const std::ws
       system == nullptr) {
     return false;
   }
+  EnsureCom();
   auto* named = new NamedAccessible(system, name);
   result = answer(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(named));
   named->Release();
