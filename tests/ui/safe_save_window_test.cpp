@@ -54,6 +54,17 @@ class SafeSaveWindowTest : public WindowTest {
     fs::resize_file(big, size);
     return big;
   }
+  // Several megabytes in the shown window, so a save takes many writes.
+  std::string ShowALargeDocument() {
+    Form1->Show();
+    std::string text;
+    const std::string line = "// " + std::string(61, 'x') + "\r\n";
+    while (text.size() < (std::size_t(3) << 20)) {
+      text += line;
+    }
+    Form1->Memo1->SetText(text);
+    return text;
+  }
   void Save(const std::string& chosen) {
     desktop.saveAnswers.push_back(chosen);
     RunHandler([] { Form1->Save1->Click(); });
@@ -140,13 +151,7 @@ TEST_F(SafeSaveWindowTest, OpenRefusesAFileTooLargeToHold) {
 // goes ahead, nothing being left unsaved. Both with the person there to be
 // asked and without.
 TEST_F(SafeSaveWindowTest, TheSessionWaitsForASaveThatRuns) {
-  Form1->Show();
-  std::string text;
-  const std::string line = "// " + std::string(61, 'x') + "\r\n";
-  while (text.size() < (std::size_t(3) << 20)) {
-    text += line;
-  }
-  Form1->Memo1->SetText(text);
+  ShowALargeDocument();
   for (const bool mayAsk : {true, false}) {
     Form1->Button1->Click();  // unsaved work, every time
     desktop.messages.clear();
@@ -233,13 +238,7 @@ TEST_F(SafeSaveWindowTest, RunningOutOfMemoryGivesOurMessageAndKeepsTheDocument)
 // The session asks the program to end while it saves a large document over
 // its file: the program ends, but only once the file on disk is whole.
 TEST_F(SafeSaveWindowTest, AnEndRequestDuringASaveWaitsForTheSave) {
-  Form1->Show();
-  std::string text;
-  const std::string line = "// " + std::string(61, 'x') + "\r\n";
-  while (text.size() < (std::size_t(3) << 20)) {
-    text += line;
-  }
-  Form1->Memo1->SetText(text);
+  const std::string text = ShowALargeDocument();
   WriteFile(Path("maps.arena"), kOurs);
   for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
     const int status = InChild([&] {
