@@ -141,7 +141,7 @@ TEST_F(SafeSaveWindowTest, OpenRefusesAFileTooLargeToHold) {
   EXPECT_EQ(desktop.messages[0].type, TMsgDlgType::mtError);
   EXPECT_EQ(desktop.messages[0].text,
             "Cannot open file \"" + big +
-                "\". It is 257 MB, and this program opens files of up to 256 MB.");
+                "\". It is 129 MB, and this program opens files of up to 128 MB.");
   EXPECT_EQ(Form1->Memo1->Text(), text);
 }
 
