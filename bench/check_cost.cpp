@@ -19,17 +19,6 @@
 //   "size_mb=<n> key_hidden_us=<us> key_shown_us=<us> ratio=<r>
 //    stop_hidden_ms=<ms> stop_shown_ms=<ms> check_ms=<ms>" (on one line)
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include "vcl/win32/win32.h"
-#else
-#include <QApplication>
-#include <QKeyEvent>
-
-#include "vcl/qt/widgets.h"
-#endif
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -39,6 +28,8 @@
 #include <vector>
 
 #include "bench/arena_documents.h"
+#include "bench/backend.h"
+#include "bench/median.h"
 #include "ui/about_box.h"
 #include "ui/check_window.h"
 #include "ui/main_window.h"
@@ -49,12 +40,6 @@ namespace {
 
 int keysPerBatch = 50;
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 double MicrosecondsOf(const std::function<void()>& action) {
   const auto start = std::chrono::steady_clock::now();
   action();
@@ -62,22 +47,12 @@ double MicrosecondsOf(const std::function<void()>& action) {
       .count();
 }
 
-// One character typed into the document, as the key's message delivers it.
-void TypeOne(const vcl::TMemo& memo) {
-#ifdef _WIN32
-  SendMessageW(vcl::win32::EnsureHwndOf(&memo.Peer()), WM_CHAR, L'x', 1);
-#else
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-  QApplication::sendEvent(vcl::qt::WidgetOf(&memo.Peer()), &press);
-#endif
-}
-
 // Microseconds per keystroke over one batch, the messages each leaves included.
 double Keystroke(const vcl::TMemo& memo) {
   vcl::Application->ProcessMessages();
   return MicrosecondsOf([&] {
            for (int i = 0; i < keysPerBatch; ++i) {
-             TypeOne(memo);
+             bench::TypeCharacter(memo, u'x');
              vcl::Application->ProcessMessages();
            }
          }) /
@@ -100,11 +75,7 @@ double LongestStopOverAPause() {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifndef _WIN32
-  // Offscreen unless told otherwise: QT_QPA_PLATFORM=xcb on a display times
-  // the windows as a window system shows them.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-#endif
+  bench::PrepareBackend();
   const double megabytes = argc > 1 ? std::atof(argv[1]) : 50;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
   keysPerBatch = argc > 3 ? std::max(1, std::atoi(argv[3])) : keysPerBatch;
@@ -131,7 +102,7 @@ int main(int argc, char** argv) {
   std::printf(
       "size_mb=%g key_hidden_us=%.1f key_shown_us=%.1f ratio=%.3f stop_hidden_ms=%.1f "
       "stop_shown_ms=%.1f check_ms=%.1f\n",
-      megabytes, Median(hidden), Median(shown), Median(ratio), stopHidden, stopShown,
-      Median(check));
+      megabytes, bench::Median(hidden), bench::Median(shown), bench::Median(ratio), stopHidden,
+      stopShown, bench::Median(check));
   return 0;
 }

@@ -202,8 +202,9 @@ int main(int argc, char** argv) {
     if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
       const double at = NowMs();
       const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-      // Qt maps no other top-level of its own at start-up, but a stray
-      // client on the same display could; only the child's window counts.
+      // Another top-level the toolkit maps at start-up, or a stray client
+      // on the same display, is not the one: only the child's main window
+      // counts.
       if ((unmanaged || !map->override_redirect) && IsMainSized(connection, map->window) &&
           WindowPid(connection, map->window, pidAtom) == child) {
         window = map->window;

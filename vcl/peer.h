@@ -161,13 +161,14 @@ class Control {
   // means the control shows none, whatever the window's setting.
   virtual void SetHint(std::string_view hint, bool show) = 0;
   // The name a screen reader announces for a control whose caption does not
-  // say what it is for (an input beside its label, the document area).
-  // Where the platform's controls take their name from elsewhere, the
-  // backend may go that way: the classic Win32 controls are announced by the
-  // text of the label just before them in the window's order, so the Win32
-  // backend moves the label whose caption is the name there, and a control
-  // with no such label has no name on Win32. A window built for both names
-  // each input by its label's caption (TLabel::SetFocusControl).
+  // say what it is for (an input beside its label, the document area, a
+  // panel, a list), on every backend, whether or not a label stands before
+  // the control: the platform's accessibility interface answers with it,
+  // never with the control's text nor another control's label. Where some
+  // readers of the platform name a control by the label before it instead
+  // (the classic Win32 controls), the backend also moves a label with this
+  // caption there. An input is named by its label's caption
+  // (TLabel::SetFocusControl). Sends no event.
   virtual void SetAccessibleName(std::string_view name) = 0;
   // Makes this control its window's focused control. Asked before the
   // window was first shown (or before the control has a window of its own),

@@ -290,6 +290,24 @@ TEST_F(WindowTest, InputsTakeTextOfAnyLength) {
   }
 }
 
+// What a screen reader hears for each control whose caption, if any, does not
+// say what it is for: the inputs by their labels, the rest by the names the
+// windows give them.
+TEST_F(WindowTest, ScreenReadersHearWhatEachUncaptionedControlIsFor) {
+  Form1->Show();
+  Form3->Show();
+  vcl::Application->ProcessMessages();
+  const struct {
+    const vcl::TControl* control;
+    const char* name;
+  } rows[] = {{Form1->Edit1, "BSP File Name:"}, {Form1->Edit2, "Ingame Map Name:"},
+              {Form1->Edit3, "Frag Limit:"},    {Form1->Memo1, "Arena document"},
+              {Form1->Panel1, "Bot selection"}, {Form3->ListBox1, "Problems"}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(testing_support::HeardName(*row.control), row.name) << row.control->Name;
+  }
+}
+
 TEST_F(WindowTest, AboutWindowIsBuiltHiddenWithItsControls) {
   EXPECT_EQ(NativeCaption(*Form2), "About");
   EXPECT_EQ(Form2->ClientWidth(), 250);

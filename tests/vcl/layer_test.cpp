@@ -246,6 +246,30 @@ TEST_F(LayerTest, TabSkipsLabelsBoxesPanelsAndImagesAndFollowsALaterOrder) {
   EXPECT_TRUE(inGroup->Focused());
 }
 
+// However an edit was left, reaching it by Tab or Shift+Tab chooses its whole
+// text, so what is typed next replaces it.
+TEST_F(LayerTest, AnEditReachedByTabOrShiftTabHasItsWholeTextChosen) {
+  auto* first = Add<TEdit>(10, 10, 100, 21);
+  auto* second = Add<TEdit>(10, 40, 100, 21);
+  first->SetText("20");
+  second->SetText("The Arena");
+  // The window the person works in is the active one.
+  testing_support::Activate(*form);
+  // A click leaves the caret in the text with nothing chosen.
+  testing_support::ClickAt(*first, 5, 10);
+  testing_support::ClickAt(*second, 5, 10);
+  ASSERT_EQ(testing_support::NativeSelectionOf(*second).start,
+            testing_support::NativeSelectionOf(*second).end);
+  PressKey(*second, Key::Tab, {.shift = true});
+  ASSERT_TRUE(first->Focused());
+  EXPECT_EQ(testing_support::NativeSelectionOf(*first), (testing_support::NativeSelection{0, 2}));
+  testing_support::ClickAt(*second, 5, 10);
+  first->SetFocus();
+  PressKey(*first, Key::Tab);
+  ASSERT_TRUE(second->Focused());
+  EXPECT_EQ(testing_support::NativeSelectionOf(*second), (testing_support::NativeSelection{0, 9}));
+}
+
 TEST_F(LayerTest, EscapeNeverClosesAForm) {
   int asked = 0;
   form->OnCloseQuery = [&](TObject*, bool&) { ++asked; };
@@ -929,6 +953,34 @@ TEST_F(LayerTest, AScreenReaderNamesEachInputByTheLabelBeforeIt) {
   Application->ProcessMessages();
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     EXPECT_EQ(testing_support::HeardName(*inputs[i]), rows[i].caption);
+  }
+}
+
+// Controls with no label of their own (the document area, a group of check
+// boxes, a list of problems) are heard by the name the program gives them,
+// never by their text nor by another control's label. The labelled input
+// made first is what a reader that looks for the nearest label would find.
+TEST_F(LayerTest, AScreenReaderNamesAControlWithNoLabelByItsAccessibleName) {
+  form->SetClientSize(300, 300);
+  auto* label = Add<TLabel>(10, 10, 80, 13);
+  label->SetCaption("Frag Limit:");
+  auto* edit = Add<TEdit>(100, 10, 180, 21);
+  label->SetFocusControl(edit);
+  auto* memo = Add<TMemo>(10, 40, 280, 80);
+  memo->SetText("{\r\nmap \"arena1\"\r\n}\r\n");
+  auto* panel = Add<TPanel>(10, 130, 280, 60);
+  auto* list = Add<TListBox>(10, 200, 280, 80);
+  list->SetItems({"1: warning: no longname", "2: error: no map"});
+  const struct {
+    TWinControl* control;
+    const char* name;
+  } rows[] = {{memo, "Arena document"}, {panel, "Bot selection"}, {list, "Problems"}};
+  for (const auto& row : rows) {
+    row.control->SetAccessibleName(row.name);
+  }
+  Application->ProcessMessages();
+  for (const auto& row : rows) {
+    EXPECT_EQ(testing_support::HeardName(*row.control), row.name);
   }
 }
 

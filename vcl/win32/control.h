@@ -85,10 +85,7 @@ class Win32Control : public Base, public Win32Peer {
     showHint_ = show;
     RefreshHint();
   }
-  // Screen readers name a classic control from the label just above it;
-  // naming it otherwise would need the accessibility library, which this
-  // backend does without.
-  void SetAccessibleName(std::string_view name) override { SetLabelledBy(name); }
+  void SetAccessibleName(std::string_view name) override { Win32Peer::SetAccessibleName(name); }
   void SetFocus() override;
   bool Focused() const override;
 

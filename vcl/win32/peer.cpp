@@ -71,6 +71,10 @@ bool AnswerForPeers(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESU
       form->NoteFocus(hwnd);
     }
   }
+  if (message == WM_GETOBJECT &&
+      AnswerAccessibleName(hwnd, wParam, lParam, peer->AccessibleName(), result)) {
+    return true;
+  }
   return peer->Handle(message, wParam, lParam, result);
 }
 
@@ -270,20 +274,20 @@ void Win32Peer::Realize() {
   }
 }
 
-void Win32Peer::SetLabelledBy(std::string_view caption) {
-  labelledBy_ = Wide(caption);
+void Win32Peer::SetAccessibleName(std::string_view name) {
+  accessibleName_ = Wide(name);
   PlaceLabelAbove();
 }
 
 void Win32Peer::PlaceLabelAbove() {
-  if (labelledBy_.empty() || hwnd_ == nullptr || parent_ == nullptr) {
+  if (accessibleName_.empty() || hwnd_ == nullptr || parent_ == nullptr) {
     return;
   }
   for (const Win32Peer* sibling : parent_->children_) {
     wchar_t kind[8] = {};
     const HWND label = sibling->hwnd_;
     if (sibling == this || label == nullptr || GetClassNameW(label, kind, 8) == 0 ||
-        lstrcmpiW(kind, L"Static") != 0 || WindowText(label) != labelledBy_) {
+        lstrcmpiW(kind, L"Static") != 0 || WindowText(label) != accessibleName_) {
       continue;
     }
     const HWND above = GetWindow(hwnd_, GW_HWNDPREV);

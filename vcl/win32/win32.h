@@ -18,12 +18,13 @@
 // - fonts are handed on by the peers themselves (Win32Peer::EffectiveFont),
 //   since a system control takes no font from its parent; only labels draw
 //   a colour, answering WM_CTLCOLORSTATIC;
+// - accessible names: a named control answers a screen reader with the
+//   system's own object for it under that name (accessibility.cpp), and a
+//   label of that caption is moved just above it for readers that look
+//   there;
 // - the input driver and the widget probe of the tests (test_input.cpp,
 //   test_probe.cpp) use SendInput and ask the windows themselves.
 // What it does not do:
-// - accessible names of their own: screen readers name a classic control
-//   from the label just above it in the window's order, so
-//   SetAccessibleName puts the label of that caption there;
 // - pictures: the image and the window icons show the icon built into the
 //   program (or, in a program without one, the PNG given the first time);
 // - hints on a form.
@@ -79,11 +80,14 @@ class Win32Peer {
 
   void Detach();
 
-  // A screen reader names a classic control by the label just above it in
-  // its parent's order of windows, and the last control given its parent is
-  // on top. So the label whose caption is this control's accessible name is
-  // moved to just above the control once both have windows.
-  void SetLabelledBy(std::string_view caption);
+  // The name a screen reader announces for the control: the window answers
+  // the reader's question for its accessible object with it
+  // (AnswerAccessibleName). Some readers name a classic control by the label
+  // just above it in its parent's order of windows instead, and the last
+  // control given its parent is on top; so a label with this caption is
+  // also moved to just above the control once both have windows.
+  void SetAccessibleName(std::string_view name);
+  const std::wstring& AccessibleName() const { return accessibleName_; }
 
   // The form this peer sits in, through its parents, or nullptr.
   Win32Form* OwningForm() const;
@@ -116,7 +120,7 @@ class Win32Peer {
   Win32Peer* parent_ = nullptr;
   std::vector<Win32Peer*> children_;
   std::optional<peer::Font> font_;
-  std::wstring labelledBy_;
+  std::wstring accessibleName_;
   void PlaceLabelAbove();
 };
 
@@ -151,6 +155,12 @@ bool Route(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 // Leaves a trace of an exception a window procedure had to drop, for the
 // debugger's output (and Wine's debug channel), so that it does not vanish.
 void TraceDroppedException(std::exception_ptr dropped) noexcept;
+
+// Answers a screen reader's question for the window's accessible object
+// (WM_GETOBJECT) with the system's object for it under `name`; false, and
+// nothing answered, for an empty name or another question.
+bool AnswerAccessibleName(HWND hwnd, WPARAM wParam, LPARAM lParam, const std::wstring& name,
+                          LRESULT& result);
 
 // A window procedure's body, with nothing allowed to cross back into the
 // system: an exception that got this far is traced and dropped, and the
