@@ -1,9 +1,10 @@
 #include "arena/pack.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <numeric>
+#include <string_view>
+
+#include "arena/inflate.h"
 
 namespace arena {
 namespace {
@@ -199,53 +200,38 @@ MemberBytes Faulty(std::string fault) {
 
 // Inflates at most kLargestMemberRead bytes of a deflated member whose data
 // starts at `start`, reading the packed bytes by pieces.
-MemberBytes Inflate(RandomAccess& pack, const PackMember& member, std::uint64_t start) {
+MemberBytes InflateMember(RandomAccess& pack, const PackMember& member, std::uint64_t start) {
   MemberBytes result;
-  result.bytes.resize(kLargestMemberRead);
-  z_stream stream{};
-  if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
-    return Faulty("it cannot be unpacked: no memory for it");
-  }
-  stream.next_out = reinterpret_cast<Bytef*>(result.bytes.data());
-  stream.avail_out = static_cast<uInt>(result.bytes.size());
   const std::uint64_t toRead = std::min<std::uint64_t>(member.packedSize, kLargestDeflatedRead);
   std::uint64_t taken = 0;
-  int status = Z_OK;
   std::string piece;
-  while (status == Z_OK && stream.avail_out > 0) {
-    if (stream.avail_in == 0) {
-      if (taken == toRead) {
-        break;
-      }
-      piece =
-          pack.Read(start + taken,
-                    static_cast<std::size_t>(std::min<std::uint64_t>(toRead - taken, 16 << 10)));
-      if (piece.empty()) {
-        break;
-      }
-      taken += piece.size();
-      stream.next_in = reinterpret_cast<Bytef*>(piece.data());
-      stream.avail_in = static_cast<uInt>(piece.size());
-    }
-    status = inflate(&stream, Z_NO_FLUSH);
-  }
-  const std::size_t produced = result.bytes.size() - stream.avail_out;
-  inflateEnd(&stream);
-  result.bytes.resize(produced);
-  if (status == Z_STREAM_END) {
+  const InflateEnd end = Inflate(
+      [&]() -> std::string_view {
+        if (taken == toRead) {
+          return {};
+        }
+        piece =
+            pack.Read(start + taken,
+                      static_cast<std::size_t>(std::min<std::uint64_t>(toRead - taken, 16 << 10)));
+        taken += piece.size();
+        return piece;
+      },
+      kLargestMemberRead, result.bytes);
+  const std::size_t produced = result.bytes.size();
+  if (end == InflateEnd::kWhole) {
     result.whole = true;
     if (produced != member.size) {
       result.fault = "it unpacks to " + std::to_string(produced) + " bytes, not the " +
                      std::to_string(member.size) + " its directory says";
     }
-  } else if (stream.avail_out == 0) {
+  } else if (produced == kLargestMemberRead) {
     // Full before the end: more than the game reads, whatever the rest is.
     result.whole = false;
     if (member.size < kLargestMemberRead) {
       result.fault = "it unpacks to more bytes than the " + std::to_string(member.size) +
                      " its directory says";
     }
-  } else if (status == Z_OK || status == Z_BUF_ERROR) {
+  } else if (end == InflateEnd::kInputShort) {
     result.whole = false;
     result.fault = taken < member.packedSize && taken == kLargestDeflatedRead
                        ? "its packed data is padded far beyond what it holds"
@@ -285,13 +271,12 @@ MemberBytes ReadPackMember(RandomAccess& pack, const PackMember& member) {
     }
     result.whole = wanted == member.size;
   } else {
-    result = Inflate(pack, member, start);
+    result = InflateMember(pack, member, start);
     if (!result.fault.empty()) {
       return result;
     }
   }
-  if (result.whole && crc32(0, reinterpret_cast<const Bytef*>(result.bytes.data()),
-                            static_cast<uInt>(result.bytes.size())) != member.crc) {
+  if (result.whole && Crc32(result.bytes) != member.crc) {
     result.fault = "its bytes do not match their checksum: the pack is damaged";
   }
   return result;

@@ -21,6 +21,12 @@ field() {
   tr ' ' '\n' <<<"$1" | sed -n "s/^$2=//p"
 }
 
+# FIGURE / REFERENCE to three places, or n/a when the reference is no
+# positive number (not measured).
+ratio() {
+  awk -v f="$1" -v r="$2" 'BEGIN { if (r + 0 > 0 && f ~ /^[0-9.]+$/) printf "%.3f", f / r; else print "n/a" }'
+}
+
 # The table of figures. Every row is measured in the run that prints it; a
 # target's verdict is "met" or "no", and "-" for a row that has no target.
 rows=()

@@ -4,16 +4,26 @@
 //
 //   open_response write SIZE_MB FILE
 //     Writes SIZE_MB MiB of arena entries to FILE, a piece at a time.
-//   open_response open FILE
-//     Opens FILE in the shown main window as File > Open does. Until the
-//     text is in, another thread posts a key to the document area 100 ms
-//     after the last one arrived, stamped with the time, and the window's
-//     thread times how long its event loop took to hand the key to the area:
-//     the wait a person's key or click would have had. Prints the longest and the median wait, how
-//     many keys were sent, how long the load took, and the process's peak resident memory against
-//     the file's size:
+//   open_response open FILE [TIMES]
+//     Opens FILE in the shown main window as File > Open does, TIMES times
+//     (1 by default), each open over the file the one before left. Until the
+//     text is in and a second after, another thread posts a key to the
+//     document area 100 ms after the last one arrived, stamped with the
+//     time, and the window's thread times how long its event loop took to
+//     hand the key to the area: the wait a person's key or click would have
+//     had. Prints the longest and the median wait over all the opens, how
+//     many keys were sent, how long the first load took, and the process's
+//     peak and resident memory once the first load is in, against the
+//     file's size:
 //       "size_mb=<n> load_ms=<ms> keys=<n> answer_max_ms=<ms>
-//        answer_median_ms=<ms> peak_rss_mb=<mb> rss_ratio=<r>" (on one line)
+//        answer_median_ms=<ms> peak_rss_mb=<mb> rss_ratio=<r>
+//        resident_mb=<mb> resident_ratio=<r>" (on one line)
+//   open_response bare FILE
+//     The backend's own text area alone, shown, given the file's whole text
+//     in one call, as the toolkit offers it: the time of that call, and the
+//     peak and resident memory once it is in:
+//       "size_mb=<n> bare_handover_ms=<ms> bare_peak_rss_mb=<mb>
+//        bare_rss_ratio=<r> bare_resident_mb=<mb>" (on one line)
 //
 // Writing is a process of its own so that the text it makes is no part of the
 // opening process's peak memory.
@@ -27,8 +37,11 @@
 #else
 #include <sys/resource.h>
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 
 #include "vcl/qt/widgets.h"
 #endif
@@ -46,6 +59,8 @@
 
 #include "bench/arena_documents.h"
 #include "bench/median.h"
+#include "document/open.h"
+#include "ui/form_building.h"
 
 namespace {
 
@@ -105,6 +120,13 @@ double PeakMegabytes() {
   GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
   return double(counters.PeakWorkingSetSize) / (1024 * 1024);
 }
+
+double ResidentMegabytes() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return double(counters.WorkingSetSize) / (1024 * 1024);
+}
 #else
 // Sees the key as the document area is about to handle it.
 class KeyWatch : public QObject {
@@ -127,9 +149,29 @@ double PeakMegabytes() {
   getrusage(RUSAGE_SELF, &usage);
   return double(usage.ru_maxrss) / 1024;
 }
+
+double ResidentMegabytes() {
+  long pages = 0, resident = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+      resident = 0;
+    }
+    std::fclose(statm);
+  }
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
 #endif
 
-int Open(const std::string& file) {
+// Runs the event loop for a while, as the window's thread does when nothing
+// else holds it.
+void ProcessMessagesFor(vcl::TApplication& application, Clock::duration duration) {
+  for (const auto until = Clock::now() + duration; Clock::now() < until;) {
+    application.ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+int Open(const std::string& file, int times) {
   vcl::TApplication application;
   bench::MakeWindows(application);
   Form1->Show();
@@ -141,8 +183,6 @@ int Open(const std::string& file) {
   vcl::qt::WidgetOf(&Form1->Memo1->Peer())->installEventFilter(&watch);
 #endif
 
-  const auto start = Clock::now();
-  Form1->OpenFile(text::FilePath(std::filesystem::path(file).native()));
   std::atomic<bool> loading{true};
   std::thread person([&] {
     while (loading) {
@@ -153,11 +193,27 @@ int Open(const std::string& file) {
       }
     }
   });
-  while (Form1->Loading()) {
-    application.ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  double loadMs = 0, peak = 0, resident = 0;
+  for (int open = 0; open < times; ++open) {
+    const auto start = Clock::now();
+    Form1->OpenFile(text::FilePath(std::filesystem::path(file).native()));
+    while (Form1->Loading()) {
+      application.ProcessMessages();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (open == 0) {
+      loadMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    // What follows the load (the text area's first showing of the whole
+    // text, the freeing of what it replaced) keeps the window as much.
+    ProcessMessagesFor(application, std::chrono::seconds(1));
+    if (open == 0) {
+      // A later open holds the document it replaces beside the new one
+      // until the new one is in, as Stop must find it as it was.
+      peak = PeakMegabytes();
+      resident = ResidentMegabytes();
+    }
   }
-  const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   loading = false;
   person.join();
   // A key still waiting waited at least until the end of the load.
@@ -171,12 +227,82 @@ int Open(const std::string& file) {
     std::fprintf(stderr, "open_response: the window does not hold the file it opened\n");
     return 1;
   }
-  const double peak = PeakMegabytes();
   std::printf(
       "size_mb=%.0f load_ms=%.0f keys=%zu answer_max_ms=%.1f answer_median_ms=%.1f "
-      "peak_rss_mb=%.0f rss_ratio=%.2f\n",
+      "peak_rss_mb=%.0f rss_ratio=%.2f resident_mb=%.0f resident_ratio=%.2f\n",
       fileMb, loadMs, g_waits.size(), *std::max_element(g_waits.begin(), g_waits.end()),
-      bench::Median(g_waits), peak, peak / fileMb);
+      bench::Median(g_waits), peak, peak / fileMb, resident, resident / fileMb);
+  return 0;
+}
+
+// The toolkit's text area with nothing of the program around it, shown at
+// the document area's size and given the whole text in the one call the
+// toolkit has for it: the floor the program's own figures stand beside.
+int Bare(const std::string& file) {
+  const double fileMb = double(std::filesystem::file_size(file)) / (1024 * 1024);
+  double handoverMs = 0;
+  // The program's font and look, nothing of its windows.
+  vcl::TApplication application;
+  application.Initialize(ui::ProgramFacts());
+#ifdef _WIN32
+  const HWND edit =
+      CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                      WS_OVERLAPPEDWINDOW | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN |
+                          ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL,
+                      0, 0, 640, 480, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  // Shaping each line costs what the font makes it cost: the document's font.
+  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(vcl::win32::FontFor(ui::kInputFont, 96)),
+               TRUE);
+  HLOCAL buffer = nullptr;
+  {
+    const std::string text =
+        document::ReadFileText(text::FilePath(std::filesystem::path(file).native())).text;
+    const int units = MultiByteToWideChar(1252, 0, text.data(), int(text.size()), nullptr, 0);
+    buffer = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, (std::size_t(units) + 1) * sizeof(wchar_t));
+    auto* wide = static_cast<wchar_t*>(LocalLock(buffer));
+    MultiByteToWideChar(1252, 0, text.data(), int(text.size()), wide, units);
+    LocalUnlock(buffer);
+  }
+  const HLOCAL old = reinterpret_cast<HLOCAL>(SendMessageW(edit, EM_GETHANDLE, 0, 0));
+  const auto start = Clock::now();
+  SendMessageW(edit, EM_SETHANDLE, reinterpret_cast<WPARAM>(buffer), 0);
+  handoverMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  LocalFree(old);
+  ProcessMessagesFor(application, std::chrono::seconds(1));
+  const bool holds = std::size_t(GetWindowTextLengthW(edit)) >= std::filesystem::file_size(file);
+#else
+  QPlainTextEdit edit;
+  edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+  edit.setFont(vcl::qt::ToQFont(ui::kInputFont));
+  edit.resize(640, 480);
+  edit.show();
+  application.ProcessMessages();
+  {
+    QString text;
+    {
+      const std::string bytes =
+          document::ReadFileText(text::FilePath(std::filesystem::path(file).native())).text;
+      text = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    }
+    const auto start = Clock::now();
+    edit.setPlainText(text);
+    handoverMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  }
+  ProcessMessagesFor(application, std::chrono::seconds(1));
+  // Each line break is one unit in the toolkit and two bytes in the file.
+  const QTextDocument* document = edit.document();
+  const bool holds = std::uint64_t(document->characterCount() - 1 + document->blockCount() - 1) >=
+                     std::filesystem::file_size(file);
+#endif
+  if (!holds) {
+    std::fprintf(stderr, "open_response: the bare text area does not hold the file\n");
+    return 1;
+  }
+  const double peak = PeakMegabytes();
+  std::printf(
+      "size_mb=%.0f bare_handover_ms=%.0f bare_peak_rss_mb=%.0f bare_rss_ratio=%.2f "
+      "bare_resident_mb=%.0f\n",
+      fileMb, handoverMs, peak, peak / fileMb, ResidentMegabytes());
   return 0;
 }
 
@@ -188,11 +314,15 @@ int main(int argc, char** argv) {
     WriteEntries(std::atof(argv[2]), argv[3]);
     return 0;
   }
-  if (mode == "open" && argc == 3) {
-    return Open(argv[2]);
+  if (mode == "open" && (argc == 3 || argc == 4)) {
+    return Open(argv[2], argc == 4 ? std::max(1, std::atoi(argv[3])) : 1);
+  }
+  if (mode == "bare" && argc == 3) {
+    return Bare(argv[2]);
   }
   std::fprintf(stderr,
                "usage: open_response write SIZE_MB FILE\n"
-               "       open_response open FILE\n");
+               "       open_response open FILE [TIMES]\n"
+               "       open_response bare FILE\n");
   return 2;
 }

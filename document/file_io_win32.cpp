@@ -252,12 +252,11 @@ HANDLE CreateReplacement(const std::wstring& full, std::wstring& name) {
   static LONG counter = 0;
   const std::wstring folder = FolderOf(full);
   for (int attempt = 0; attempt < 16; ++attempt) {
-    wchar_t suffix[32];
     const unsigned long long mixed =
         (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^ ::GetTickCount64() ^
         (static_cast<unsigned long long>(::InterlockedIncrement(&counter)) * 0x9E3779B9u);
-    ::swprintf(suffix, 32, L"%016llx", mixed);
-    name = folder + L".trellisk-" + suffix + L".tmp";
+    const std::string suffix = text::HexDigits(mixed, 16);
+    name = folder + L".trellisk-" + std::wstring(suffix.begin(), suffix.end()) + L".tmp";
     if (name.size() >= MAX_PATH) {
       return INVALID_HANDLE_VALUE;
     }

@@ -66,9 +66,10 @@ bool PlainlyNotText(std::string_view bytes);
 // all, its NUL bytes, its own line break) is known at the end.
 class FileLoader {
  public:
-  // How much of the file one Next reads: a toolkit takes this much text in
-  // well under the 100 ms a person notices.
-  static constexpr std::size_t kPiece = std::size_t(64) << 10;
+  // How much of the file one Next reads: the text area takes this much in
+  // some 5 ms on a quiet machine, so a turn of the window made of whole
+  // pieces stays short even when other programs take most of the processor.
+  static constexpr std::size_t kPiece = std::size_t(16) << 10;
 
   // Opens the file; throws OpenFileError as ReadWholeFile does, refusing a
   // file over kLargestOpenedFile before anything is read.

@@ -133,4 +133,13 @@ std::string GroupDigits(std::size_t n) {
   return out;
 }
 
+std::string HexDigits(std::uint64_t n, int width) {
+  std::string out;
+  do {
+    out.insert(out.begin(), "0123456789ABCDEF"[n % 16]);
+    n /= 16;
+  } while (n != 0 || int(out.size()) < width);
+  return out;
+}
+
 }  // namespace text

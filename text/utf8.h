@@ -6,6 +6,7 @@
 // in code page 1252.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,10 @@ std::string Utf8FromCp1252(std::string_view bytes);
 
 // A count with a space between each group of three digits: "8 191".
 std::string GroupDigits(std::size_t n);
+
+// A number in upper-case hexadecimal, at least `width` digits long: "3002".
+// Written by hand, since the runtime's printf family would more than double
+// what the Windows program carries of the runtime.
+std::string HexDigits(std::uint64_t n, int width);
 
 }  // namespace text

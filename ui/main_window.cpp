@@ -384,6 +384,11 @@ void TForm1::ContinueLoading(std::chrono::steady_clock::time_point until) {
       }
     }
   } stopOnFailure{*this};
+  // The turn ends before a piece that would likely take it past `until`,
+  // judged by what the last piece cost, so a turn keeps to its time however
+  // slow the toolkit is to take a piece in.
+  auto pieceStart = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration lastPiece{};
   do {
     if (!loader_->Next(loadedPiece_)) {
       FinishLoading();
@@ -391,7 +396,10 @@ void TForm1::ContinueLoading(std::chrono::steady_clock::time_point until) {
       return;
     }
     Memo1->AppendStagedText(loadedPiece_);
-  } while (std::chrono::steady_clock::now() < until);
+    const auto now = std::chrono::steady_clock::now();
+    lastPiece = now - pieceStart;
+    pieceStart = now;
+  } while (until - pieceStart > lastPiece);
   const auto percent = loader_->Done() * 100 / std::max<std::uint64_t>(loader_->Size(), 1);
   SetCaption(std::string(ui::ApplicationTitle) + " - Loading " +
              std::to_string(std::min<std::uint64_t>(percent, 99)) + "%");

@@ -125,7 +125,7 @@ class TForm1 : public vcl::TForm {
   // meanwhile the window answers, nothing may change the document, and
   // closing or Escape asks whether to stop loading.
   void OpenFile(const text::FilePath& path);
-  static constexpr std::uint64_t kOpenedAtOnce = 4 * document::FileLoader::kPiece;
+  static constexpr std::uint64_t kOpenedAtOnce = std::uint64_t(256) << 10;
   // Whether a file is being loaded to become the document.
   bool Loading() const { return loader_ != nullptr; }
   // The file named at start-up: opened when it exists, else an empty

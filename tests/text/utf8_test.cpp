@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -52,5 +53,26 @@ TEST(Utf16ToUtf8, EncodesPairsAndReplacesLoneSurrogates) {
 }
 
 #undef R
+
+TEST(HexDigits, PadsToTheWidthAndNeverCutsANumber) {
+  struct Case {
+    std::uint64_t n;
+    int width;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0, 0, "0"},
+      {0, 4, "0000"},
+      {0x3002, 4, "3002"},
+      {0xFFFF, 4, "FFFF"},
+      {0x1ABCD, 4, "1ABCD"},  // wider than asked
+      {0xA, 16, "000000000000000A"},
+      {0xFEDCBA9876543210, 16, "FEDCBA9876543210"},
+      {~std::uint64_t(0), 0, "FFFFFFFFFFFFFFFF"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(text::HexDigits(c.n, c.width), c.expected) << c.n << ", " << c.width;
+  }
+}
 
 }  // namespace

@@ -68,7 +68,7 @@ class LoadingTest : public WindowTest {
 };
 
 TEST_F(LoadingTest, TheWindowAnswersWhileAFileLoadsAndTheLoadEndsAsTheFileIs) {
-  const std::string bytes = WriteLargeFile("large.arena", 96 * document::FileLoader::kPiece);
+  const std::string bytes = WriteLargeFile("large.arena", std::size_t(12) << 20);
   StartOpening("large.arena");
   ASSERT_TRUE(Form1->Loading());
   EXPECT_NE(Form1->Caption().find("Loading"), std::string::npos) << Form1->Caption();
@@ -101,7 +101,7 @@ TEST_F(LoadingTest, TheWindowAnswersWhileAFileLoadsAndTheLoadEndsAsTheFileIs) {
 }
 
 TEST_F(LoadingTest, StoppingALoadLeavesThePreviousDocumentAsItWas) {
-  WriteLargeFile("large.arena", 64 * document::FileLoader::kPiece);
+  WriteLargeFile("large.arena", std::size_t(4) << 20);
   // By Escape and by the window's close button alike.
   for (const bool escape : {true, false}) {
     SCOPED_TRACE(escape ? "Escape" : "close");
@@ -139,6 +139,40 @@ TEST_F(LoadingTest, StoppingALoadLeavesThePreviousDocumentAsItWas) {
     Form1->Memo1->SetText(kMine);
     Form1->Document().SetModified(true);
   }
+}
+
+// The document a load replaces, or the half-loaded text a stop throws away,
+// may be as large as the file: either way the window keeps the right text
+// and goes on taking typing, one large load after another.
+TEST_F(LoadingTest, LoadsOneAfterAnotherEachKeepTheTextTheyShould) {
+  const std::string first = WriteLargeFile("first.arena", std::size_t(4) << 20);
+  const std::string second = WriteLargeFile("second.arena", std::size_t(5) << 20);
+  const auto loadWhole = [&](const std::string& name) {
+    StartOpening(name);
+    desktop.messageAnswers.clear();
+    ASSERT_TRUE(ProcessEventsUntil([] { return !Form1->Loading(); }, std::chrono::minutes(2)));
+  };
+  loadWhole("first.arena");
+  ASSERT_EQ(Form1->Memo1->Text(), document::FileBytesToText(first));
+
+  // Stopped partway, over the loaded file: the loaded file is back.
+  StartOpening("second.arena");
+  desktop.messageAnswers.clear();
+  const std::string started = Form1->Caption();
+  ProcessEventsUntil([&] { return Form1->Caption() != started || !Form1->Loading(); });
+  ASSERT_TRUE(Form1->Loading());
+  desktop.messageAnswers.push_back(TModalResult::mrYes);
+  testing_support::PressKey(*Form1->Memo1, testing_support::Key::Escape);
+  ASSERT_FALSE(Form1->Loading());
+  EXPECT_EQ(Form1->Memo1->Text(), document::FileBytesToText(first));
+
+  // Loaded whole, in the loaded file's place, and again over itself.
+  for (int round = 0; round < 2; ++round) {
+    loadWhole("second.arena");
+    EXPECT_EQ(Form1->Memo1->Text(), document::FileBytesToText(second)) << "round " << round;
+  }
+  testing_support::Type(*Form1->Memo1, u"x");
+  EXPECT_EQ(Form1->Memo1->Text(), "x" + document::FileBytesToText(second));
 }
 
 }  // namespace

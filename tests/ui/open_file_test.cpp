@@ -20,7 +20,10 @@ namespace fs = std::filesystem;
 using testing_support::WindowTest;
 using namespace vcl;
 
-// Every byte a file may hold but NUL, CR and LF, with CR LF line breaks.
+// Every byte a file may hold but NUL, CR and LF, with CR LF line breaks,
+// and then a line starting with each byte of the upper half: a system's text
+// layout may take a line's first character for more than a letter (0x88 and
+// 0x98 are the modifier letters U+02C6 and U+02DC).
 std::string AllBytesCrLf() {
   std::string text = "{\r\nmap           \"caf\xE9\"\r\n";
   for (int b = 1; b < 256; ++b) {
@@ -31,7 +34,11 @@ std::string AllBytesCrLf() {
       text += "\r\n";
     }
   }
-  return text + "\r\n}\r\n";
+  text += "\r\n";
+  for (int b = 0x80; b < 256; ++b) {
+    text += char(b) + std::string(b % 3, char(b)) + "\r\n";
+  }
+  return text + "}\r\n";
 }
 
 class OpenFileTest : public WindowTest {

@@ -16,6 +16,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThread>
 #include <QValidator>
 #include <algorithm>
 #include <functional>
@@ -134,6 +135,7 @@ class DocumentEdit final : public DocumentView {
 
 class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
  public:
+  ~QtMemo() override { WaitForFreeing(); }
   QtMemo() {
     Q()->setLineWrapMode(QPlainTextEdit::NoWrap);
     Q()->setTabChangesFocus(true);
@@ -211,7 +213,7 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
       return;
     }
     stagedEnd_ = QTextCursor();
-    previous_.reset();
+    FreeLater(std::move(previous_));
     Q()->document()->setUndoRedoEnabled(true);
     Q()->moveCursor(QTextCursor::Start);
     quietChanges_ = false;
@@ -222,9 +224,11 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
       return;
     }
     stagedEnd_ = QTextCursor();
-    const std::unique_ptr<QTextDocument> staged(Q()->document());
+    std::unique_ptr<QTextDocument> staged(Q()->document());
+    staged->setParent(nullptr);
     previous_->setParent(Q());
     Q()->setDocument(previous_.release());
+    FreeLater(std::move(staged));
     QTextCursor caret(Q()->document());
     caret.setPosition(aside_.anchor);
     caret.setPosition(aside_.position, QTextCursor::KeepAnchor);
@@ -372,6 +376,23 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     return 0;
   }
 
+  // Freeing a document walks every one of its lines, most of a second for
+  // a few million, so a document the area no longer shows is freed by a
+  // thread of its own rather than in the window's turn.
+  void FreeLater(std::unique_ptr<QTextDocument> document) {
+    WaitForFreeing();
+    QTextDocument* freed = document.release();
+    freeing_.reset(QThread::create([freed] { delete freed; }));
+    freed->moveToThread(freeing_.get());
+    freeing_->start();
+  }
+  void WaitForFreeing() {
+    if (freeing_) {
+      freeing_->wait();
+      freeing_.reset();
+    }
+  }
+
   bool quietChanges_ = false;
   // While a text is staged: the document held before, and where its caret
   // and scroll bars were.
@@ -380,6 +401,7 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     int anchor = 0, position = 0, scrollX = 0, scrollY = 0;
   } aside_;
   QTextCursor stagedEnd_;
+  std::unique_ptr<QThread> freeing_;
 };
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include <cderr.h>
 #include <shellapi.h>
 
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "text/utf8.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
 #include "vcl/win32/desktop.h"
@@ -158,10 +158,8 @@ std::optional<text::FilePath> RunFileDialog(const char* run, OPENFILENAMEW dialo
       throw std::runtime_error("The name chosen is longer than any the system takes");
     }
     if (error != 0) {
-      char code[16];
-      std::snprintf(code, sizeof code, "0x%04lX", static_cast<unsigned long>(error));
-      throw std::runtime_error(std::string("The file dialog could not be shown (error ") + code +
-                               ")");
+      throw std::runtime_error("The file dialog could not be shown (error 0x" +
+                               text::HexDigits(error, 4) + ")");
     }
     return std::nullopt;
   }

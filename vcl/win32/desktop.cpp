@@ -5,6 +5,7 @@
 
 #include <shlobj.h>
 
+#include <string>
 #include <string_view>
 
 #include "text/long_runs.h"
@@ -120,7 +121,8 @@ bool CanMakeFileIn(const text::FilePath& folder) {
   if (!probe.empty() && probe.back() != L'\\' && probe.back() != L'/') {
     probe.push_back(L'\\');
   }
-  probe += L"~trellisk-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  const std::string id = std::to_string(GetCurrentProcessId());
+  probe += L"~trellisk-" + std::wstring(id.begin(), id.end()) + L".tmp";
   const HANDLE file = CreateFileW(
       probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
       FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
