@@ -92,9 +92,10 @@ std::string ShownPath(const text::FilePath& path);
 // The file's stamp, or nothing when there is no file at path.
 std::optional<FileStamp> StampOf(const text::FilePath& path);
 
-// The largest file Open takes: beyond it the window would hold the text
-// several times over, more memory than a desktop may spare.
-inline constexpr std::uint64_t kLargestOpenedFile = std::uint64_t(256) << 20;
+// The largest file Open takes. The window holds a document several times
+// over (a file just under 256 MB took 2 GB and minutes to open); at this
+// bound it is about 1 GB, which a desktop can spare.
+inline constexpr std::uint64_t kLargestOpenedFile = std::uint64_t(128) << 20;
 
 // Reads the whole file at path (a relative path is taken against the current
 // directory) and returns its bytes. Throws OpenFileError when the file cannot

@@ -116,16 +116,30 @@ std::u16string DecodeDocument(std::string_view bytes, std::u16string_view lineBr
   return text;
 }
 
-void EncodeInPieces(std::u16string_view text, const std::function<void(std::string_view)>& sink) {
-  // A separator becomes two bytes, so a piece holds at most twice the units
-  // it was made from.
-  constexpr std::size_t kPiece = std::size_t(1) << 18;
-  std::string bytes(2 * std::min(kPiece, text.size()) + 2, '\0');
+PieceEncoder::PieceEncoder(const std::function<void(std::string_view)>& sink,
+                           std::size_t expectedUnits)
+    // A separator becomes two bytes, so a piece holds at most twice the
+    // units it was made from.
+    : sink_(sink),
+      bytes_(2 * std::min(kPiece, std::max<std::size_t>(expectedUnits, 1)) + 2, '\0') {}
+
+void PieceEncoder::Write(std::u16string_view text) {
   const char16_t* p = text.data();
   const char16_t* const end = p + text.size();
+  if (pendingHigh_ != 0 && p < end) {
+    // The other half of a pair that the last run ended in, or not.
+    const bool pair = *p >= 0xDC00 && *p <= 0xDFFF;
+    const char16_t units[2] = {pendingHigh_, *p};
+    pendingHigh_ = 0;
+    EncodeOne(std::u16string_view(units, pair ? 2 : 1));
+    p += pair ? 1 : 0;
+  }
   while (p < end) {
-    const char16_t* const stop = p + std::min(kPiece, std::size_t(end - p));
-    char* out = bytes.data();
+    if (bytes_.size() - used_ < 4) {
+      Flush();
+    }
+    const char16_t* const stop = p + std::min((bytes_.size() - used_) / 2, std::size_t(end - p));
+    char* out = bytes_.data() + used_;
     while (p < stop) {
       CopyAsciiRun(p, stop, out);
       if (p == stop) {
@@ -137,17 +151,49 @@ void EncodeInPieces(std::u16string_view text, const std::function<void(std::stri
         ++p;
         continue;
       }
+      if (IsHighSurrogate(*p) && p + 1 == end) {
+        // Its pair may open the next run.
+        pendingHigh_ = *p++;
+        break;
+      }
       // A pair stays together even across the end of a piece; a lone
       // surrogate and its neighbour are encoded one by one.
-      const std::size_t length = IsHighSurrogate(*p) && p + 1 < end ? 2 : 1;
-      const std::string encoded = cp1252::Encode(std::u16string_view(p, length));
-      for (const char c : encoded) {
-        *out++ = c;
-      }
+      const std::size_t length = IsHighSurrogate(*p) ? 2 : 1;
+      used_ = std::size_t(out - bytes_.data());
+      EncodeOne(std::u16string_view(p, length));
+      out = bytes_.data() + used_;
       p += length;
     }
-    sink(std::string_view(bytes.data(), std::size_t(out - bytes.data())));
+    used_ = std::size_t(out - bytes_.data());
   }
+}
+
+void PieceEncoder::Finish() {
+  if (pendingHigh_ != 0) {
+    const char16_t lone = pendingHigh_;
+    pendingHigh_ = 0;
+    EncodeOne(std::u16string_view(&lone, 1));
+  }
+  Flush();
+}
+
+void PieceEncoder::EncodeOne(std::u16string_view character) {
+  for (const char c : cp1252::Encode(character)) {
+    bytes_[used_++] = c;
+  }
+}
+
+void PieceEncoder::Flush() {
+  if (used_ > 0) {
+    sink_(std::string_view(bytes_.data(), used_));
+    used_ = 0;
+  }
+}
+
+void EncodeInPieces(std::u16string_view text, const std::function<void(std::string_view)>& sink) {
+  PieceEncoder encoder(sink, text.size());
+  encoder.Write(text);
+  encoder.Finish();
 }
 
 }  // namespace text

@@ -47,4 +47,28 @@ std::u16string DecodeDocument(std::string_view bytes, std::u16string_view lineBr
 // in one piece.
 void EncodeInPieces(std::u16string_view text, const std::function<void(std::string_view)>& sink);
 
+// The same for a text that comes in runs, as a toolkit stores it: the runs
+// gather in one buffer, made once, which goes to `sink` each time it fills,
+// so a text kept in many small runs still costs few calls. A surrogate pair
+// split between two runs is still one character.
+class PieceEncoder {
+ public:
+  // The buffer is no larger than `expectedUnits` needs, up to a piece.
+  explicit PieceEncoder(const std::function<void(std::string_view)>& sink,
+                        std::size_t expectedUnits = kPiece);
+  void Write(std::u16string_view text);
+  // Hands on what is still in the buffer.
+  void Finish();
+
+ private:
+  static constexpr std::size_t kPiece = std::size_t(1) << 18;
+  void EncodeOne(std::u16string_view character);
+  void Flush();
+
+  std::function<void(std::string_view)> sink_;
+  std::string bytes_;
+  std::size_t used_ = 0;
+  char16_t pendingHigh_ = 0;
+};
+
 }  // namespace text

@@ -466,7 +466,12 @@ void TForm1::Save1Click(TObject*) {
   if (!file) {
     return;
   }
-  document::SaveDocument(Document(), SaveDialog1->FileName());
+  {
+    // The window waits on the write as on a dialog: a request to end the
+    // session that reaches it meanwhile is held off until the file is whole.
+    const vcl::TWaitScope writing(this, vcl::TWaitScope::kLeaveFocus);
+    document::SaveDocument(Document(), SaveDialog1->FileName());
+  }
   documentFile_.Remember(*file);
   diskFile_.Remember(*file);
   if (OnDocumentSaved) {
@@ -482,7 +487,10 @@ void TForm1::Exporttotxt1Click(TObject*) {
   if (!file) {
     return;
   }
-  document::ExportDocument(Document(), SaveDialog2->FileName());
+  {
+    const vcl::TWaitScope writing(this, vcl::TWaitScope::kLeaveFocus);
+    document::ExportDocument(Document(), SaveDialog2->FileName());
+  }
   exportedFile_.Remember(*file);
 }
 

@@ -586,8 +586,8 @@ TEST_F(SafeSaveTest, OpenRefusesAFileOverTheBoundBeforeReadingIt) {
     ADD_FAILURE() << "no exception";
   } catch (const document::OpenFileError& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + document::ShownPath(Chosen(big)) +
-                                         "\". It is 257 MB, and this program opens files of up "
-                                         "to 256 MB");
+                                         "\". It is 129 MB, and this program opens files of up "
+                                         "to 128 MB");
   }
   // The bound itself is taken.
   WriteBytes(big, "abc");

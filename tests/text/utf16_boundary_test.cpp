@@ -118,6 +118,38 @@ TEST(EncodeInPieces, GivesCodePageBytesInBoundedPieces) {
   EXPECT_TRUE(pieces.empty());
 }
 
+// A text handed over in runs, as a toolkit stores it, gives the bytes the
+// whole text gives wherever the runs are cut, a surrogate pair cut between
+// two runs included; and many small runs still reach the sink in few pieces.
+TEST(PieceEncoder, GivesTheWholeTextsBytesWhereverTheRunsAreCut) {
+  std::u16string text = u"ab\u2029\U0001F600\u00E9-c\u2028\U0001F600";
+  text[text.find(u'-')] = char16_t(0xD800);  // a lone high surrogate
+  std::string whole;
+  text::EncodeInPieces(text, [&whole](std::string_view piece) { whole += piece; });
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    std::string joined;
+    text::PieceEncoder encoder([&joined](std::string_view piece) { joined += piece; });
+    encoder.Write(std::u16string_view(text).substr(0, cut));
+    encoder.Write(std::u16string_view(text).substr(cut));
+    encoder.Finish();
+    EXPECT_EQ(joined, whole) << "cut at " << cut;
+  }
+
+  constexpr std::size_t kUnits = std::size_t(1) << 20;
+  std::size_t pieces = 0;
+  std::size_t bytes = 0;
+  text::PieceEncoder encoder([&](std::string_view piece) {
+    ++pieces;
+    bytes += piece.size();
+  });
+  for (std::size_t i = 0; i < kUnits; ++i) {
+    encoder.Write(i % 64 == 63 ? u"\u2029" : u"x");
+  }
+  encoder.Finish();
+  EXPECT_EQ(bytes, kUnits + kUnits / 64);
+  EXPECT_LE(pieces, 16u);
+}
+
 // ASCII is copied many units at a time: whatever the place of a unit that
 // is not ASCII in a run, each unit comes out once and in its place.
 TEST(EncodeInPieces, KeepsEveryUnitInPlaceAroundAnyUnitOutsideAscii) {

@@ -20,6 +20,7 @@
 
 #include "document/file_io.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/input_driver.h"
 #include "tests/ui/window_fixture.h"
 
 namespace {
@@ -52,6 +53,17 @@ class SafeSaveWindowTest : public WindowTest {
     WriteFile(big, "");
     fs::resize_file(big, size);
     return big;
+  }
+  // Several megabytes in the shown window, so a save takes many writes.
+  std::string ShowALargeDocument() {
+    Form1->Show();
+    std::string text;
+    const std::string line = "// " + std::string(61, 'x') + "\r\n";
+    while (text.size() < (std::size_t(3) << 20)) {
+      text += line;
+    }
+    Form1->Memo1->SetText(text);
+    return text;
   }
   void Save(const std::string& chosen) {
     desktop.saveAnswers.push_back(chosen);
@@ -129,8 +141,36 @@ TEST_F(SafeSaveWindowTest, OpenRefusesAFileTooLargeToHold) {
   EXPECT_EQ(desktop.messages[0].type, TMsgDlgType::mtError);
   EXPECT_EQ(desktop.messages[0].text,
             "Cannot open file \"" + big +
-                "\". It is 257 MB, and this program opens files of up to 256 MB.");
+                "\". It is 129 MB, and this program opens files of up to 128 MB.");
   EXPECT_EQ(Form1->Memo1->Text(), text);
+}
+
+// The session asks to end while a large save runs, as the platform puts it
+// to the program's windows: the program holds the end off, asking nothing,
+// so the save finishes and the file on disk is whole; once it is, the end
+// goes ahead, nothing being left unsaved. Both with the person there to be
+// asked and without.
+TEST_F(SafeSaveWindowTest, TheSessionWaitsForASaveThatRuns) {
+  ShowALargeDocument();
+  for (const bool mayAsk : {true, false}) {
+    Form1->Button1->Click();  // unsaved work, every time
+    desktop.messages.clear();
+    std::optional<bool> ended;
+    document::SetWriteFaultForTesting([&](std::uint64_t written) {
+      if (written > 0 && !ended) {
+        ended = testing_support::RequestEndSession(mayAsk);
+      }
+      return 0;
+    });
+    Save(Path("maps"));
+    document::SetWriteFaultForTesting({});
+    ASSERT_TRUE(ended.has_value()) << mayAsk;
+    EXPECT_FALSE(*ended) << mayAsk;
+    EXPECT_TRUE(ReadFile(Path("maps.arena")) == Form1->Document().SavedBytes()) << mayAsk;
+    EXPECT_FALSE(Form1->Document().Modified()) << mayAsk;
+    EXPECT_TRUE(testing_support::RequestEndSession(mayAsk)) << mayAsk;
+    EXPECT_TRUE(desktop.messages.empty()) << mayAsk;
+  }
 }
 
 #ifndef _WIN32
@@ -198,13 +238,7 @@ TEST_F(SafeSaveWindowTest, RunningOutOfMemoryGivesOurMessageAndKeepsTheDocument)
 // The session asks the program to end while it saves a large document over
 // its file: the program ends, but only once the file on disk is whole.
 TEST_F(SafeSaveWindowTest, AnEndRequestDuringASaveWaitsForTheSave) {
-  Form1->Show();
-  std::string text;
-  const std::string line = "// " + std::string(61, 'x') + "\r\n";
-  while (text.size() < (std::size_t(3) << 20)) {
-    text += line;
-  }
-  Form1->Memo1->SetText(text);
+  const std::string text = ShowALargeDocument();
   WriteFile(Path("maps.arena"), kOurs);
   for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
     const int status = InChild([&] {

@@ -464,6 +464,33 @@ TEST_F(LayerTest, MemoReadsALargeTextBackWhole) {
       check("loaded");
     }
   }
+  // Edits here and there, the last one first: a toolkit may then keep the
+  // text in stretches out of their order, and it must still read back in
+  // the order shown.
+  std::string edited = cases[0].text;
+  memo->SetText(edited);
+  const auto nextLine = [&edited](std::size_t at) { return edited.find("\r\n", at) + 2; };
+  struct Edit {
+    double where;  // a share of the text; the edit starts at the next line
+    int lines;     // cut
+    std::string put;
+  };
+  for (const Edit& e : {Edit{0.9, 1, "end \xE9\r\n"}, Edit{0, 0, "start\r\n"}, Edit{0.5, 60, ""},
+                        Edit{0.3, 0, "third\r\nof it\r\n"}}) {
+    const std::size_t at = nextLine(std::size_t(e.where * double(edited.size())));
+    std::size_t end = at;
+    for (int line = 0; line < e.lines; ++line) {
+      end = nextLine(end);
+    }
+    memo->Select({at, end - at});
+    memo->ReplaceSelection(e.put);
+    edited.replace(at, end - at, e.put);
+  }
+  memo->AppendText("last\r\n");
+  edited += "last\r\n";
+  std::string read;
+  memo->ReadText([&read](std::string_view piece) { read += piece; });
+  EXPECT_TRUE(read == edited) << "edited: read " << read.size() << " of " << edited.size();
 }
 
 // What the memo tells without its text being read: its length, its lines

@@ -5,6 +5,7 @@
 // paragraph breaks, which it takes in as '\n'.
 
 #include <QString>
+#include <QTextDocument>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ QString FromDocumentBytes(std::string_view bytes);
 // Qt's raw document text (paragraph and line separators) as CR LF bytes,
 // handed to `sink` in pieces of bounded size.
 void ToDocumentBytes(QStringView raw, const std::function<void(std::string_view)>& sink);
+// The same for the whole text of a document, read where the toolkit keeps it
+// (stored_text.cpp).
+void ToDocumentBytes(const QTextDocument& document,
+                     const std::function<void(std::string_view)>& sink);
 
 // What an input or the document lets in of `text`, made in place; true when
 // anything changed.

@@ -148,7 +148,7 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     });
   }
   void ReadText(const std::function<void(std::string_view)>& sink) const override {
-    ToDocumentBytes(Q()->document()->toRawText(), sink);
+    ToDocumentBytes(*Q()->document(), sink);
   }
   // Each line break is one unit in the toolkit and two bytes in the text;
   // the count leaves out the ending unit every document has.

@@ -8,14 +8,18 @@
 //     each and the median of the per-round ratios to the reference size.
 //   document_costs save SIZE_MB PAIRS FOLDER
 //     Alternates Save of the main window's document with one plain write()
-//     of the same bytes to a file in FOLDER. Prints both medians and the
-//     median of the per-pair ratios.
+//     of the same bytes to a file in FOLDER followed by fdatasync(), as Save
+//     flushes its own. Prints bench/save_figures.h's line.
 //   document_costs safe SIZES_MB PAIRS FOLDER
 //     For each size, alternates Save over an existing file, which replaces it
 //     whole (a new file, flushed to the disk, renamed over the old one), with
 //     Save over a file that has a second name, which the program writes in
-//     place as every save once did. Prints both medians, the median of the
-//     per-pair ratios and of the time the safe save added, one line per size.
+//     place as every save once did and leaves to the system's write-back;
+//     the bench flushes that file after the save, timed with it. Prints, one
+//     line per size, "safe size_mb=<n> safe_ms= in_place_ms= ratio= added_ms=
+//     unflushed_ms= unflushed_ratio=": the medians, the median per-pair ratio
+//     and time added against the flushed save in place, and the save in
+//     place alone with its ratio.
 //   document_costs open SIZE_MB ROUNDS FOLDER
 //     Writes a document of that size to FOLDER, then opens it in the main
 //     window ROUNDS times, each time after an empty document: the whole
@@ -51,6 +55,7 @@
 #include <vector>
 
 #include "bench/arena_documents.h"
+#include "bench/save_figures.h"
 #include "document/open.h"
 #include "document/save.h"
 #include "ui/about_box.h"
@@ -208,13 +213,26 @@ int Edit(const std::vector<double>& sizes, int rounds) {
   return 0;
 }
 
-void PlainWrite(const std::string& path, const std::string& bytes) {
+// One write() of the bytes to a new file; with `flush`, then fdatasync(),
+// as Save flushes what it writes before it counts as done.
+void PlainWrite(const std::string& path, const std::string& bytes, bool flush = false) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) ||
-      ::close(fd) != 0) {
+      (flush && ::fdatasync(fd) != 0) || ::close(fd) != 0) {
     std::fprintf(stderr, "document_costs: the plain write of %s failed\n", path.c_str());
     std::exit(1);
   }
+}
+
+// How long flushing a file already written takes.
+double FlushMicroseconds(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  const auto start = Clock::now();
+  if (fd < 0 || ::fdatasync(fd) != 0 || ::close(fd) != 0) {
+    std::fprintf(stderr, "document_costs: flushing %s failed\n", path.c_str());
+    std::exit(1);
+  }
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
 int Save(double megabytes, int pairs, const std::filesystem::path& folder) {
@@ -231,7 +249,7 @@ int Save(double megabytes, int pairs, const std::filesystem::path& folder) {
 
   const std::string saved = (folder / "bench-save").string();
   const std::string plain = (folder / "bench-plain").string();
-  std::vector<double> save, write, ratio, saveCpu, writeCpu, cpuRatio, readCpu;
+  bench::SaveFigures figures;
   for (int pair = 0; pair < pairs; ++pair) {
     // Each run writes a new file after dirty pages of the last one are gone,
     // so neither pays for the other's write-back.
@@ -241,9 +259,7 @@ int Save(double megabytes, int pairs, const std::filesystem::path& folder) {
     const Spent s =
         Measure([&] { document::SaveDocument(Form1->Document(), text::FilePath(saved)); });
     ::sync();
-    const Spent w = Measure([&] { PlainWrite(plain, document); });
-    // What Save spends before the system's writes: the text read out of the
-    // toolkit and converted, with nothing written.
+    const Spent w = Measure([&] { PlainWrite(plain, document, true); });
     std::size_t converted = 0;
     const Spent r = Measure([&] {
       Form1->Document().ReadSavedBytes(
@@ -253,13 +269,7 @@ int Save(double megabytes, int pairs, const std::filesystem::path& folder) {
       std::fprintf(stderr, "document_costs: the text read back has another length than saved\n");
       return 1;
     }
-    readCpu.push_back(r.cpu);
-    save.push_back(s.wall);
-    write.push_back(w.wall);
-    ratio.push_back(s.wall / w.wall);
-    saveCpu.push_back(s.cpu);
-    writeCpu.push_back(w.cpu);
-    cpuRatio.push_back(s.cpu / w.cpu);
+    figures.Add({s.wall, s.cpu, w.wall, w.cpu, r.cpu});
   }
   const bool same = std::filesystem::file_size(saved + ".arena") == document.size();
   std::filesystem::remove(saved + ".arena");
@@ -268,11 +278,7 @@ int Save(double megabytes, int pairs, const std::filesystem::path& folder) {
     std::fprintf(stderr, "document_costs: Save wrote another length than the document's\n");
     return 1;
   }
-  std::printf(
-      "size_mb=%g save_ms=%.1f write_ms=%.1f save_ratio=%.3f save_cpu_ms=%.1f write_cpu_ms=%.1f "
-      "cpu_ratio=%.3f read_cpu_ms=%.1f\n",
-      megabytes, Median(save) / 1e3, Median(write) / 1e3, Median(ratio), Median(saveCpu) / 1e3,
-      Median(writeCpu) / 1e3, Median(cpuRatio), Median(readCpu) / 1e3);
+  figures.Print(megabytes);
   return 0;
 }
 
@@ -293,7 +299,7 @@ int SafeAgainstInPlace(const std::vector<double>& sizes, int pairs,
     PlainWrite(inPlace + ".arena", document);
     std::filesystem::remove(inPlace + ".link");
     std::filesystem::create_hard_link(inPlace + ".arena", inPlace + ".link");
-    std::vector<double> safe, plain, ratio, added;
+    std::vector<double> safe, flushed, ratio, added, unflushed, unflushedRatio;
     for (int pair = 0; pair < pairs; ++pair) {
       ::sync();
       const Spent w =
@@ -301,10 +307,17 @@ int SafeAgainstInPlace(const std::vector<double>& sizes, int pairs,
       ::sync();
       const Spent p =
           Measure([&] { document::SaveDocument(Form1->Document(), text::FilePath(inPlace)); });
+      // The save in place leaves its bytes to the system's write-back; with
+      // them flushed as the safe save flushes its own, the two compare the
+      // program's work, and the figures without the flush say what safety
+      // costs the person.
+      const double inPlaceFlushed = p.wall + FlushMicroseconds(inPlace + ".arena");
       safe.push_back(w.wall);
-      plain.push_back(p.wall);
-      ratio.push_back(w.wall / p.wall);
-      added.push_back(w.wall - p.wall);
+      flushed.push_back(inPlaceFlushed);
+      ratio.push_back(w.wall / inPlaceFlushed);
+      added.push_back(w.wall - inPlaceFlushed);
+      unflushed.push_back(p.wall);
+      unflushedRatio.push_back(w.wall / p.wall);
     }
     const bool same = std::filesystem::file_size(whole + ".arena") == document.size() &&
                       std::filesystem::file_size(inPlace + ".link") == document.size() &&
@@ -317,8 +330,11 @@ int SafeAgainstInPlace(const std::vector<double>& sizes, int pairs,
       std::fprintf(stderr, "document_costs: a save wrote another file than expected\n");
       return 1;
     }
-    std::printf("size_mb=%g safe_ms=%.1f in_place_ms=%.1f ratio=%.3f added_ms=%.1f\n", megabytes,
-                Median(safe) / 1e3, Median(plain) / 1e3, Median(ratio), Median(added) / 1e3);
+    std::printf(
+        "safe size_mb=%g safe_ms=%.1f in_place_ms=%.1f ratio=%.3f added_ms=%.1f "
+        "unflushed_ms=%.1f unflushed_ratio=%.3f\n",
+        megabytes, Median(safe) / 1e3, Median(flushed) / 1e3, Median(ratio), Median(added) / 1e3,
+        Median(unflushed) / 1e3, Median(unflushedRatio));
     std::fflush(stdout);
   }
   return 0;

@@ -13,12 +13,12 @@
 // one character at the end of each of the four. Each is timed in CPU time of
 // the main thread, with the messages that follow, repaint included. Then
 // Save of the large document is alternated with one bare WriteFile of the
-// same bytes to a file in FOLDER, and the text is read out of the control
-// and converted without being written. Prints, one line each:
+// same bytes to a file in FOLDER, flushed with FlushFileBuffers as Save
+// flushes its own, and the text is read out of the control and converted
+// without being written. Prints, one line each:
 //   "clock busy_windows_ms=<ms> busy_linux_ms=<ms>"
 //   "addmap size_mb=<n> empty_us= large_us= ratio= bare_empty_us= bare_large_us= bare_ratio=
-//   vs_bare=" "key size_mb=<n> ...the same keys..." "save size_mb=<n> save_ms= write_ms= ratio=
-//   save_cpu_ms= write_cpu_ms= cpu_ratio= read_cpu_ms="
+//   vs_bare=" "key size_mb=<n> ...the same keys..." and bench/save_figures.h's "save ..."
 // where a ratio is the median of the per-round ratios, and vs_bare is the
 // program's large cost against the bare EDIT's large cost.
 //
@@ -40,6 +40,7 @@
 
 #include "bench/arena_documents.h"
 #include "bench/linux_thread_clock.h"
+#include "bench/save_figures.h"
 #include "document/save.h"
 #include "ui/about_box.h"
 #include "ui/main_window.h"
@@ -179,7 +180,7 @@ void BareWrite(const std::wstring& path, const std::string& bytes) {
   DWORD written = 0;
   if (file == INVALID_HANDLE_VALUE ||
       !WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) ||
-      written != bytes.size() || !CloseHandle(file)) {
+      written != bytes.size() || !FlushFileBuffers(file) || !CloseHandle(file)) {
     std::fprintf(stderr, "addmap_cost: the bare write failed\n");
     std::exit(1);
   }
@@ -289,7 +290,7 @@ int main(int argc, char** argv) {
   const std::string held = large->Document().Text();
   const std::wstring saved = folder + L"\\bench-save";
   const std::wstring plain = folder + L"\\bench-plain";
-  std::vector<double> save, write, ratio, saveCpu, writeCpu, cpuRatio, readCpu;
+  bench::SaveFigures figures;
   for (int pair = 0; pair < std::max(3, rounds / 3); ++pair) {
     DeleteFileW((saved + L".arena").c_str());
     DeleteFileW(plain.c_str());
@@ -308,17 +309,12 @@ int main(int argc, char** argv) {
     cpu = clock.Microseconds();
     std::size_t converted = 0;
     large->Document().ReadText([&converted](std::string_view piece) { converted += piece.size(); });
-    readCpu.push_back(clock.Microseconds() - cpu);
+    const double rc = clock.Microseconds() - cpu;
     if (converted != held.size()) {
       std::fprintf(stderr, "addmap_cost: the text read back has another length than saved\n");
       return 1;
     }
-    save.push_back(s);
-    write.push_back(w);
-    ratio.push_back(s / w);
-    saveCpu.push_back(sc);
-    writeCpu.push_back(wc);
-    cpuRatio.push_back(sc / wc);
+    figures.Add({s, sc, w, wc, rc});
   }
   WIN32_FILE_ATTRIBUTE_DATA savedFile{};
   const bool same =
@@ -330,10 +326,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "addmap_cost: Save wrote another length than the document's\n");
     return 1;
   }
-  std::printf(
-      "save size_mb=%g save_ms=%.1f write_ms=%.1f ratio=%.3f save_cpu_ms=%.1f write_cpu_ms=%.1f "
-      "cpu_ratio=%.3f read_cpu_ms=%.1f\n",
-      megabytes, Median(save) / 1e3, Median(write) / 1e3, Median(ratio), Median(saveCpu) / 1e3,
-      Median(writeCpu) / 1e3, Median(cpuRatio), Median(readCpu) / 1e3);
+  figures.Print(megabytes);
   return 0;
 }
