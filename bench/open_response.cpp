@@ -28,22 +28,16 @@
 // Writing is a process of its own so that the text it makes is no part of the
 // opening process's peak memory.
 
+// Only the process's memory is read the system's way here; what touches the
+// windows comes from the backend's bench folder (bench/backend.h).
 #ifdef _WIN32
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <psapi.h>
-
-#include "vcl/win32/win32.h"
 #else
 #include <sys/resource.h>
 
 #include <unistd.h>
-
-#include <QApplication>
-#include <QKeyEvent>
-#include <QPlainTextEdit>
-
-#include "vcl/qt/widgets.h"
 #endif
 
 #include <algorithm>
@@ -58,6 +52,7 @@
 #include <vector>
 
 #include "bench/arena_documents.h"
+#include "bench/backend.h"
 #include "bench/median.h"
 #include "document/open.h"
 #include "ui/form_building.h"
@@ -98,22 +93,6 @@ void Arrived() {
 }
 
 #ifdef _WIN32
-// F24 does nothing in the program; the hook sees it as the thread's message
-// loop takes it from the queue, before any handler.
-HHOOK g_hook = nullptr;
-LRESULT CALLBACK GetMessageHook(int code, WPARAM wParam, LPARAM lParam) {
-  const auto* message = reinterpret_cast<const MSG*>(lParam);
-  if (code == HC_ACTION && wParam == PM_REMOVE && message->message == WM_KEYDOWN &&
-      message->wParam == VK_F24) {
-    Arrived();
-  }
-  return CallNextHookEx(g_hook, code, wParam, lParam);
-}
-
-void PostKey(const vcl::TMemo& memo) {
-  PostMessageW(vcl::win32::EnsureHwndOf(&memo.Peer()), WM_KEYDOWN, VK_F24, 1);
-}
-
 double PeakMegabytes() {
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
@@ -128,22 +107,6 @@ double ResidentMegabytes() {
   return double(counters.WorkingSetSize) / (1024 * 1024);
 }
 #else
-// Sees the key as the document area is about to handle it.
-class KeyWatch : public QObject {
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F24) {
-      Arrived();
-    }
-    return QObject::eventFilter(watched, event);
-  }
-};
-
-void PostKey(const vcl::TMemo& memo) {
-  QCoreApplication::postEvent(vcl::qt::WidgetOf(&memo.Peer()),
-                              new QKeyEvent(QEvent::KeyPress, Qt::Key_F24, Qt::NoModifier));
-}
-
 double PeakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -176,12 +139,7 @@ int Open(const std::string& file, int times) {
   bench::MakeWindows(application);
   Form1->Show();
   application.ProcessMessages();
-#ifdef _WIN32
-  g_hook = SetWindowsHookExW(WH_GETMESSAGE, GetMessageHook, nullptr, GetCurrentThreadId());
-#else
-  KeyWatch watch;
-  vcl::qt::WidgetOf(&Form1->Memo1->Peer())->installEventFilter(&watch);
-#endif
+  bench::WatchIdleKeys(*Form1->Memo1, Arrived);
 
   std::atomic<bool> loading{true};
   std::thread person([&] {
@@ -189,7 +147,7 @@ int Open(const std::string& file, int times) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       if (loading && g_posted.load() == 0) {
         g_posted = Clock::now().time_since_epoch().count();
-        PostKey(*Form1->Memo1);
+        bench::PostIdleKey(*Form1->Memo1);
       }
     }
   });
@@ -244,56 +202,16 @@ int Bare(const std::string& file) {
   // The program's font and look, nothing of its windows.
   vcl::TApplication application;
   application.Initialize(ui::ProgramFacts());
-#ifdef _WIN32
-  const HWND edit =
-      CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                      WS_OVERLAPPEDWINDOW | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN |
-                          ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL,
-                      0, 0, 640, 480, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  // Shaping each line costs what the font makes it cost: the document's font.
-  SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(vcl::win32::FontFor(ui::kInputFont, 96)),
-               TRUE);
-  HLOCAL buffer = nullptr;
-  {
-    const std::string text =
-        document::ReadFileText(text::FilePath(std::filesystem::path(file).native())).text;
-    const int units = MultiByteToWideChar(1252, 0, text.data(), int(text.size()), nullptr, 0);
-    buffer = LocalAlloc(LMEM_MOVEABLE | LMEM_ZEROINIT, (std::size_t(units) + 1) * sizeof(wchar_t));
-    auto* wide = static_cast<wchar_t*>(LocalLock(buffer));
-    MultiByteToWideChar(1252, 0, text.data(), int(text.size()), wide, units);
-    LocalUnlock(buffer);
-  }
-  const HLOCAL old = reinterpret_cast<HLOCAL>(SendMessageW(edit, EM_GETHANDLE, 0, 0));
-  const auto start = Clock::now();
-  SendMessageW(edit, EM_SETHANDLE, reinterpret_cast<WPARAM>(buffer), 0);
-  handoverMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  LocalFree(old);
-  ProcessMessagesFor(application, std::chrono::seconds(1));
-  const bool holds = std::size_t(GetWindowTextLengthW(edit)) >= std::filesystem::file_size(file);
-#else
-  QPlainTextEdit edit;
-  edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-  edit.setFont(vcl::qt::ToQFont(ui::kInputFont));
-  edit.resize(640, 480);
-  edit.show();
+  bench::BareTextArea area(ui::kInputFont);
   application.ProcessMessages();
   {
-    QString text;
-    {
-      const std::string bytes =
-          document::ReadFileText(text::FilePath(std::filesystem::path(file).native())).text;
-      text = QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-    }
+    area.Stage(document::ReadFileText(text::FilePath(std::filesystem::path(file).native())).text);
     const auto start = Clock::now();
-    edit.setPlainText(text);
+    area.HandOver();
     handoverMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   }
   ProcessMessagesFor(application, std::chrono::seconds(1));
-  // Each line break is one unit in the toolkit and two bytes in the file.
-  const QTextDocument* document = edit.document();
-  const bool holds = std::uint64_t(document->characterCount() - 1 + document->blockCount() - 1) >=
-                     std::filesystem::file_size(file);
-#endif
+  const bool holds = area.HeldBytes() >= std::filesystem::file_size(file);
   if (!holds) {
     std::fprintf(stderr, "open_response: the bare text area does not hold the file\n");
     return 1;
