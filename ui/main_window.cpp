@@ -410,11 +410,7 @@ void TForm1::FinishLoading() {
   const document::FileText file = loader_->Finish();
   const text::FilePath path = loadingFile_;
   // No longer loading, though the text waits for the NUL question.
-  Timer1->Stop();
-  loader_.reset();
-  Memo1->SetReadOnly(false);
-  SetClosesOnEscape(false);
-  SetCaption(ui::ApplicationTitle);
+  EndLoading();
   if (file.nulBytes != 0 && !ui::AskYesNo(NulQuestion(path, file), this)) {
     Memo1->DropStagedText();
     return;
@@ -438,8 +434,12 @@ void TForm1::FinishLoading() {
 }
 
 void TForm1::StopLoading() {
-  Timer1->Stop();
   Memo1->DropStagedText();
+  EndLoading();
+}
+
+void TForm1::EndLoading() {
+  Timer1->Stop();
   loader_.reset();
   Memo1->SetReadOnly(false);
   SetClosesOnEscape(false);
@@ -456,6 +456,10 @@ bool TForm1::RefusedWhileLoading() {
                   std::string(ui::ApplicationTitle), TMsgDlgType::mtInformation,
                   TMsgDlgButtons::mbOK, this});
   return true;
+}
+
+bool TForm1::EditRefusedWhileLoading() {
+  return EditTarget() == Memo1 && RefusedWhileLoading();
 }
 
 void TForm1::Save1Click(TObject*) {
@@ -557,14 +561,14 @@ void TForm1::Edit4Popup(TObject*) {
 }
 
 void TForm1::Undo1Click(TObject*) {
-  if (EditTarget() == Memo1 && RefusedWhileLoading()) {
+  if (EditRefusedWhileLoading()) {
     return;
   }
   EditTarget()->Undo();
 }
 
 void TForm1::Cut1Click(TObject*) {
-  if (EditTarget() == Memo1 && RefusedWhileLoading()) {
+  if (EditRefusedWhileLoading()) {
     return;
   }
   EditTarget()->CutToClipboard();
@@ -575,14 +579,14 @@ void TForm1::Copy1Click(TObject*) {
 }
 
 void TForm1::Paste1Click(TObject*) {
-  if (EditTarget() == Memo1 && RefusedWhileLoading()) {
+  if (EditRefusedWhileLoading()) {
     return;
   }
   EditTarget()->PasteFromClipboard();
 }
 
 void TForm1::Delete1Click(TObject*) {
-  if (EditTarget() == Memo1 && RefusedWhileLoading()) {
+  if (EditRefusedWhileLoading()) {
     return;
   }
   EditTarget()->DeleteForward();

@@ -171,9 +171,15 @@ class TForm1 : public vcl::TForm {
   void FinishLoading();
   // Forgets the load; the document is as it was before it began.
   void StopLoading();
+  // The window as it is when no file loads: the timer stopped, the area
+  // editable, Escape and the title its own again.
+  void EndLoading();
   // True, after saying why, when a file is being loaded: the command that
   // asks would change the document it is to replace.
   bool RefusedWhileLoading();
+  // The same for an Edit command, which waits only when it goes to the
+  // document; the inputs' own edits go on.
+  bool EditRefusedWhileLoading();
 
   std::unique_ptr<ui::MemoDocument> document_;
   // The file the document was opened from or last saved to, which Save
