@@ -16,6 +16,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSettings>
 #include <QSpacerItem>
@@ -33,6 +34,7 @@
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
 #include "vcl/peer.h"
+#include "vcl/qt/frame_extents.h"
 #include "vcl/qt/peers.h"
 #include "vcl/qt/session.h"
 #include "vcl/qt/text.h"
@@ -184,6 +186,29 @@ void KeepCaptionWhole(QMessageBox& box) {
                 grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// A message box that stands in the middle of the screen, frame and all. The
+// toolkit would centre it over the window it belongs to, and over the
+// screen's corner when that window was shown a moment before and the window
+// manager had not yet said where it put it.
+class CentredMessageBox final : public QMessageBox {
+ protected:
+  void showEvent(QShowEvent* event) override {
+    // The box takes its final size here; it is placed after, before it is
+    // mapped, so it never shows anywhere else.
+    QMessageBox::showEvent(event);
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) {
+      return;
+    }
+    const QMargins frame = AskFrameExtents(*this).value_or(QMargins());
+    const QRect area = screen->availableGeometry();
+    const QSize outer = size().grownBy(frame);
+    const QPoint corner(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                        area.y() + std::max(0, (area.height() - outer.height()) / 2));
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
+  }
+};
+
 // Shows a file dialog where the request says and returns the accepted name,
 // as the program's file module takes it.
 std::optional<text::FilePath> RunFileDialog(QFileDialog& dialog, const FileDialogRequest& request) {
@@ -237,10 +262,10 @@ class QtDesktop final : public TDesktop {
   }
 
   TModalResult ShowMessageBox(const MessageRequest& request) override {
-    // Without a parent the box stands centred on the screen, and exec()
-    // keeps every window of ours waiting; the owner is named to the window
-    // system alone, so the box stays above it and gives it the keyboard back.
-    QMessageBox box;
+    // Without a parent exec() keeps every window of ours waiting; the owner
+    // is named to the window system alone, so the box stays above it and
+    // gives it the keyboard back.
+    CentredMessageBox box;
     if (QWidget* owner = DialogParent(request.owner); owner != nullptr && owner->isVisible()) {
       box.winId();
       box.windowHandle()->setTransientParent(owner->windowHandle());

@@ -284,6 +284,10 @@ TEST_P(CloseQuestion, CancelKeepsTheWindowAndNoClosesWithoutSaving) {
   App().Close(c.way);
   WindowId box = App().WaitForMessageBox("^Confirm$");
   EXPECT_EQ(Screen().Title(box), "Confirm");
+  // In the middle of the 1280 x 1024 screen, not over the window.
+  const Rect question = Screen().Frame(box);
+  EXPECT_LE(std::abs(question.CenterX() - 640), 1) << "at " << question.x << "," << question.y;
+  EXPECT_LE(std::abs(question.CenterY() - 512), 1) << "at " << question.x << "," << question.y;
   const auto lines = TextIn(App().MessageArea(box), "Save Changes?");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Save Changes?"), lines.end())
       << "the box reads: " << ::testing::PrintToString(lines);
