@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
@@ -244,6 +245,65 @@ std::optional<text::FilePath> RunFileDialog(QFileDialog& dialog, const FileDialo
   return text::FilePath(chosen.native());
 }
 
+// Shows the box the request describes and returns the person's answer.
+TModalResult AskInBox(const MessageRequest& request) {
+  // Without a parent exec() keeps every window of ours waiting; the owner
+  // is named to the window system alone, so the box stays above it and
+  // gives it the keyboard back.
+  CentredMessageBox box;
+  if (QWidget* owner = DialogParent(request.owner); owner != nullptr && owner->isVisible()) {
+    box.winId();
+    box.windowHandle()->setTransientParent(owner->windowHandle());
+  }
+  box.setWindowTitle(QString::fromUtf8(request.caption));
+  box.setText(QString::fromUtf8(request.text));
+  box.setTextFormat(Qt::PlainText);
+  switch (request.type) {
+    case TMsgDlgType::mtError:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case TMsgDlgType::mtConfirmation:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case TMsgDlgType::mtInformation:
+      box.setIcon(QMessageBox::Information);
+      break;
+  }
+  // After the icon: setting it lays the box out afresh.
+  KeepCaptionWhole(box);
+  switch (request.buttons) {
+    case TMsgDlgButtons::mbOK: {
+      QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+      box.setDefaultButton(ok);
+      box.setEscapeButton(ok);
+      box.exec();
+      return TModalResult::mrOk;
+    }
+    case TMsgDlgButtons::mbYesNo: {
+      QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::ActionRole);
+      QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::ActionRole);
+      box.setDefaultButton(yes);
+      box.setEscapeButton(no);
+      box.exec();
+      return box.clickedButton() == yes ? TModalResult::mrYes : TModalResult::mrNo;
+    }
+    case TMsgDlgButtons::mbYesNoCancel: {
+      // One role for all three keeps them in this order on every desktop.
+      QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::ActionRole);
+      QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::ActionRole);
+      QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::ActionRole);
+      box.setDefaultButton(yes);
+      box.setEscapeButton(cancel);
+      box.exec();
+      if (box.clickedButton() == yes) {
+        return TModalResult::mrYes;
+      }
+      return box.clickedButton() == no ? TModalResult::mrNo : TModalResult::mrCancel;
+    }
+  }
+  return TModalResult::mrCancel;
+}
+
 class QtDesktop final : public TDesktop {
  public:
   std::optional<text::FilePath> ExecuteSaveDialog(const FileDialogRequest& request) override {
@@ -262,61 +322,16 @@ class QtDesktop final : public TDesktop {
   }
 
   TModalResult ShowMessageBox(const MessageRequest& request) override {
-    // Without a parent exec() keeps every window of ours waiting; the owner
-    // is named to the window system alone, so the box stays above it and
-    // gives it the keyboard back.
-    CentredMessageBox box;
-    if (QWidget* owner = DialogParent(request.owner); owner != nullptr && owner->isVisible()) {
-      box.winId();
-      box.windowHandle()->setTransientParent(owner->windowHandle());
+    // The window manager gives the keyboard back to the box's owner, which
+    // is not the window that asked when a dialog of its own did (Find): that
+    // one gets it back, so the next key goes where it went before the box.
+    const QPointer<QWidget> hadKeyboard = QApplication::activeWindow();
+    const TModalResult answer = AskInBox(request);
+    if (hadKeyboard != nullptr && hadKeyboard->isVisible() && !hadKeyboard->isActiveWindow()) {
+      hadKeyboard->raise();
+      hadKeyboard->activateWindow();
     }
-    box.setWindowTitle(QString::fromUtf8(request.caption));
-    box.setText(QString::fromUtf8(request.text));
-    box.setTextFormat(Qt::PlainText);
-    switch (request.type) {
-      case TMsgDlgType::mtError:
-        box.setIcon(QMessageBox::Critical);
-        break;
-      case TMsgDlgType::mtConfirmation:
-        box.setIcon(QMessageBox::Question);
-        break;
-      case TMsgDlgType::mtInformation:
-        box.setIcon(QMessageBox::Information);
-        break;
-    }
-    // After the icon: setting it lays the box out afresh.
-    KeepCaptionWhole(box);
-    switch (request.buttons) {
-      case TMsgDlgButtons::mbOK: {
-        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.setDefaultButton(ok);
-        box.setEscapeButton(ok);
-        box.exec();
-        return TModalResult::mrOk;
-      }
-      case TMsgDlgButtons::mbYesNo: {
-        QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::ActionRole);
-        QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::ActionRole);
-        box.setDefaultButton(yes);
-        box.setEscapeButton(no);
-        box.exec();
-        return box.clickedButton() == yes ? TModalResult::mrYes : TModalResult::mrNo;
-      }
-      case TMsgDlgButtons::mbYesNoCancel: {
-        // One role for all three keeps them in this order on every desktop.
-        QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::ActionRole);
-        QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::ActionRole);
-        QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::ActionRole);
-        box.setDefaultButton(yes);
-        box.setEscapeButton(cancel);
-        box.exec();
-        if (box.clickedButton() == yes) {
-          return TModalResult::mrYes;
-        }
-        return box.clickedButton() == no ? TModalResult::mrNo : TModalResult::mrCancel;
-      }
-    }
-    return TModalResult::mrCancel;
+    return answer;
   }
 
   bool ShellOpen(const std::string& target, TForm*) override {

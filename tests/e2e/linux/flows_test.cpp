@@ -551,4 +551,31 @@ TEST_F(Flows, ReplaceAllAndFindByKeyboardThenTheWindowTakesEveryKey) {
   EXPECT_EQ(WrittenFile(Work() / "replaced.arena", expected), expected);
 }
 
+// "Cannot find" answered, the keyboard is back in the Find dialog that
+// searched, so what is typed next is the next word to look for: neither the
+// document nor a focused Add Map takes it.
+TEST_F(Flows, AfterCannotFindTheKeyboardIsBackInTheFindDialog) {
+  const WindowId main = App().MainWindow();
+  App().TypeAtEndOfDocument("map one");
+  Screen().Key("ctrl+Home");
+  Screen().Key("ctrl+f");
+  const WindowId find = Screen().WaitForWindow("^Find$", main);
+  Screen().WaitUntilActive(find, "the Find dialog");
+  Screen().Type("two");
+  Screen().Key("Return");
+  App().AnswerMessageBox(App().WaitForMessageBox(std::string("^") + kMainTitle + "$"), "Return");
+  Screen().WaitUntilActive(find, "the Find dialog after Cannot find");
+
+  Screen().Key("ctrl+a");
+  Screen().Type("one");
+  Screen().Key("Return");
+  Screen().Key("Escape");
+  Screen().WaitUntilGone(find, "the Find dialog after Escape");
+  Screen().WaitUntilActive(main, "the main window after the Find dialog");
+  // The found "one" is chosen: typing replaces it.
+  Screen().Type("1");
+  App().Save(Work() / "found");
+  EXPECT_EQ(WrittenFile(Work() / "found.arena", "map 1"), "map 1");
+}
+
 }  // namespace e2e
