@@ -530,6 +530,23 @@ TEST_F(LayerTest, MemoTellsItsLengthItsLinesAndWhereItsTextEnds) {
   PressKey(*memo, Key::Return);
   Paste(*memo, u"y\nz\r");
   check({"a\r\n\r\nb\r\nx\r\ny\r\nz\r\n", false, true, 7});
+  // The same when a loaded text takes the place of a longer one, as opening
+  // a short or empty file after a long one does: nothing of the lines the
+  // area held before is left counted or shown.
+  std::string longer;
+  for (int i = 0; i < 300; ++i) {
+    longer += "an earlier line " + std::to_string(i) + "\r\n";
+  }
+  for (const Case& c :
+       {Case{"", true, false, 1}, Case{"a", false, false, 1}, Case{"a\r\nb", false, false, 2}}) {
+    memo->SetText(longer);
+    memo->BeginStagedText(std::string_view(c.text).size());
+    if (*c.text != '\0') {
+      memo->AppendStagedText(c.text);
+    }
+    memo->ShowStagedText();
+    check(c);
+  }
 }
 
 TEST_F(LayerTest, MemoPutsTheCaretOnALineWithoutChangingTheText) {

@@ -185,13 +185,20 @@ class SystemDialogs : public WindowTest {
 TEST_F(SystemDialogs, TheCloseQuestionBelongsToTheWindowAndEscapeGivesItTheKeyboardBack) {
   testing_support::Type(*Form1->Edit2, u"ab");
   Sight sight;
+  std::vector<std::wstring> buttons;
   const Watcher watcher(L"Confirm", [&](HWND box) {
     sight = Look(box, form_);
+    for (const int id : {IDYES, IDNO, IDCANCEL}) {
+      buttons.push_back(vcl::win32::WindowText(GetDlgItem(box, id)));
+    }
     SendKey(VK_ESCAPE);
   });
   testing_support::RequestClose(*Form1);
   ASSERT_TRUE(Form1->Visible());
 
+  // The program's own words, whatever language the system speaks (this
+  // test runs again on a German one).
+  EXPECT_EQ(buttons, (std::vector<std::wstring>{L"&Yes", L"&No", L"Cancel"}));
   EXPECT_EQ(sight.owner, form_);
   EXPECT_FALSE(sight.ownerEnabled);
   // Centred on the work area, to the pixel an odd difference leaves.
