@@ -1266,6 +1266,35 @@ TEST_F(LayerTest, ALargeTextGoesInWhileTheWindowWaits) {
   EXPECT_TRUE(halfSeen);
 }
 
+// A text set over a large one, as New and Open do, leaves nothing of the
+// large one behind: the change is told once, there is nothing to undo, and
+// what is typed next goes into the new text.
+TEST_F(LayerTest, ATextSetOverALargeOneLeavesNothingOfIt) {
+  auto* memo = Add<TMemo>(0, 0, 200, 100);
+  std::string large;
+  for (int entry = 0; large.size() < (std::size_t(3) << 20); ++entry) {
+    large += "{\r\nmap \"" + std::string(999, 'a') + std::to_string(entry) + "\"\r\n}\r\n";
+  }
+  for (const std::string& next : {std::string(), std::string("x\r\ny"), large + "z"}) {
+    SCOPED_TRACE(next.size());
+    memo->SetText(large);
+    memo->Select({0, 0});
+    memo->ReplaceSelection("w");
+    ASSERT_TRUE(memo->CanUndo());
+    int changes = 0;
+    memo->OnChange = [&](TObject*) { ++changes; };
+    memo->SetText(next);
+    memo->OnChange = nullptr;
+
+    EXPECT_TRUE(memo->Text() == next) << "read " << memo->Text().size() << " bytes";
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(memo->CanUndo());
+    memo->Select({0, 0});
+    Type(*memo, u"k");
+    EXPECT_TRUE(memo->Text() == "k" + next);
+  }
+}
+
 TEST_F(LayerTest, ACloseRequestAsksTheFormAndAFailingQueryKeepsItOpen) {
   TForm* other = new TForm(Application);
   other->Show();

@@ -429,11 +429,10 @@ TEST_F(Flows, AFileNamedOnTheCommandLineIsOpenedOrStartedOrReported) {
     for (const std::string& read : Screen().ReadText(App().MessageArea(box), Scratch())) {
       text += read;
     }
-    return text.find("Cannot open file") != std::string::npos &&
-           text.find("folder.arena") != std::string::npos;
+    return text.find("Cannot open file") != std::string::npos && ReadsAs(text, "folder.arena");
   });
   EXPECT_NE(text.find("Cannot open file"), std::string::npos) << "the box reads: " << text;
-  EXPECT_NE(text.find("folder.arena"), std::string::npos) << "the box reads: " << text;
+  EXPECT_TRUE(ReadsAs(text, "folder.arena")) << "the box reads: " << text;
   App().Screenshot(box, ScreenshotFolder() / "open-error.png");
   App().AnswerMessageBox(box, "Return");
   ExpectStillOpen("the error box of a file that cannot be read");
@@ -459,7 +458,7 @@ TEST_F(Flows, SavingOverAnotherFileAsksFirstAndNoGoesBackToTheDialog) {
     for (const std::string& read : Screen().ReadText(App().MessageArea(box), Scratch())) {
       text += read;
     }
-    return text.find("part1.arena") != std::string::npos;
+    return ReadsAs(text, "part1.arena");
   });
   EXPECT_NE(text.find("already exists"), std::string::npos) << "the box reads: " << text;
   App().Screenshot(box, ScreenshotFolder() / "replace-question.png");
