@@ -6,18 +6,19 @@
 //     Writes SIZE_MB MiB of arena entries to FILE, a piece at a time.
 //   open_response open FILE [TIMES]
 //     Opens FILE in the shown main window as File > Open does, TIMES times
-//     (1 by default), each open over the file the one before left. Until the
-//     text is in and a second after, another thread posts a key to the
-//     document area 100 ms after the last one arrived, stamped with the
-//     time, and the window's thread times how long its event loop took to
-//     hand the key to the area: the wait a person's key or click would have
-//     had. Prints the longest and the median wait over all the opens, how
-//     many keys were sent, how long the first load took, and the process's
-//     peak and resident memory once the first load is in, against the
-//     file's size:
+//     (1 by default), each open over the file the one before left, then
+//     drops it by File > New. Until a second after that, another thread
+//     posts a key to the document area 100 ms after the last one arrived,
+//     stamped with the time, and the window's thread times how long its
+//     event loop took to hand the key to the area: the wait a person's key
+//     or click would have had. Prints the longest and the median wait over
+//     all the opens, how many keys were sent, how long the first load took,
+//     and the process's peak and resident memory once the first load is in,
+//     against the file's size:
 //       "size_mb=<n> load_ms=<ms> keys=<n> answer_max_ms=<ms>
 //        answer_median_ms=<ms> peak_rss_mb=<mb> rss_ratio=<r>
-//        resident_mb=<mb> resident_ratio=<r>" (on one line)
+//        resident_mb=<mb> resident_ratio=<r> new_max_ms=<ms>" (on one line),
+//     the last being the longest wait of a key from File > New on.
 //   open_response bare FILE
 //     The backend's own text area alone, shown, given the file's whole text
 //     in one call, as the toolkit offers it: the time of that call, and the
@@ -173,24 +174,35 @@ int Open(const std::string& file, int times) {
       resident = ResidentMegabytes();
     }
   }
+  const std::size_t held = Form1->Memo1->Length();
+  // File > New over the file: what it lets go of must not hold the window.
+  const std::size_t beforeNew = g_waits.size();
+  Form1->New1->Click();
+  ProcessMessagesFor(application, std::chrono::seconds(1));
   loading = false;
   person.join();
   // A key still waiting waited at least until the end of the load.
   Arrived();
+  const double newMax =
+      g_waits.size() > beforeNew
+          ? *std::max_element(g_waits.begin() + std::ptrdiff_t(beforeNew), g_waits.end())
+          : 0.0;
+  g_waits.resize(std::min(g_waits.size(), beforeNew));
   if (g_waits.empty()) {
     std::fprintf(stderr, "open_response: the load ended before any key was sent\n");
     return 1;
   }
   const double fileMb = double(std::filesystem::file_size(file)) / (1024 * 1024);
-  if (Form1->Memo1->Length() < std::filesystem::file_size(file)) {
-    std::fprintf(stderr, "open_response: the window does not hold the file it opened\n");
+  if (held < std::filesystem::file_size(file) || !Form1->Memo1->Empty()) {
+    std::fprintf(stderr,
+                 "open_response: the window did not hold the file it opened, or New left text\n");
     return 1;
   }
   std::printf(
       "size_mb=%.0f load_ms=%.0f keys=%zu answer_max_ms=%.1f answer_median_ms=%.1f "
-      "peak_rss_mb=%.0f rss_ratio=%.2f resident_mb=%.0f resident_ratio=%.2f\n",
+      "peak_rss_mb=%.0f rss_ratio=%.2f resident_mb=%.0f resident_ratio=%.2f new_max_ms=%.1f\n",
       fileMb, loadMs, g_waits.size(), *std::max_element(g_waits.begin(), g_waits.end()),
-      bench::Median(g_waits), peak, peak / fileMb, resident, resident / fileMb);
+      bench::Median(g_waits), peak, peak / fileMb, resident, resident / fileMb, newMax);
   return 0;
 }
 

@@ -66,6 +66,13 @@ bool DiskFile::ChangedOnDisk(const text::FilePath& path) const {
 }
 
 std::string DiskFile::ChangedQuestion(const text::FilePath& path) {
+  // A file gone has nothing to replace, and asking to replace it would
+  // leave the person looking for a file that is not there.
+  if (!StampOf(path)) {
+    return "The file \"" + ShownPath(path) +
+           "\" has been removed or renamed by another program since it was opened or saved "
+           "here. Save the document there again?";
+  }
   return "The file \"" + ShownPath(path) +
          "\" has been changed by another program since it was opened or saved here. "
          "Replace it with this document?";

@@ -55,7 +55,8 @@ class DiskFile {
   // Whether path names the remembered file (by name, or as the same file on
   // disk) and that file is no longer as it was: written, replaced or gone.
   bool ChangedOnDisk(const text::FilePath& path) const;
-  // The question to ask before replacing it.
+  // The question to ask before replacing it, or before saving there again
+  // when it is gone.
   static std::string ChangedQuestion(const text::FilePath& path);
 
  private:

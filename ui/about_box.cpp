@@ -21,6 +21,8 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
   SetPlacement(TPosition::poMainFormCenter);
   SetBorderIcons({.biMinimize = false});
   SetStayOnTop(true);
+  // It only tells something: Escape puts it away, as its close button does.
+  SetClosesOnEscape(true);
   SetFont(ui::kWindowFont);
   SetIconPng(resources::AppIconPng());
 

@@ -563,6 +563,10 @@ TEST_F(SafeSaveTest, AFileWrittenByAnotherProgramCountsAsChanged) {
   WriteBytes(dir_ / "theirs", "{\r\nmap \"mp/new\"\r\n}\r\n");
   fs::rename(dir_ / "theirs", file);
   EXPECT_TRUE(known.ChangedOnDisk(Chosen(file)));
+  EXPECT_EQ(document::DiskFile::ChangedQuestion(Chosen(file)),
+            "The file \"" + document::ShownPath(Chosen(file)) +
+                "\" has been changed by another program since it was opened or saved here. "
+                "Replace it with this document?");
 
   testing_support::TextDocument doc(kOld);
   document::SaveDocument(doc, Chosen(dir_ / "maps"));
@@ -571,6 +575,11 @@ TEST_F(SafeSaveTest, AFileWrittenByAnotherProgramCountsAsChanged) {
 
   fs::remove(file);
   EXPECT_TRUE(known.ChangedOnDisk(Chosen(file))) << "a file gone is changed too";
+  // With nothing there to replace, the question does not offer to replace it.
+  EXPECT_EQ(document::DiskFile::ChangedQuestion(Chosen(file)),
+            "The file \"" + document::ShownPath(Chosen(file)) +
+                "\" has been removed or renamed by another program since it was opened or saved "
+                "here. Save the document there again?");
   known.Forget();
   EXPECT_FALSE(known.ChangedOnDisk(Chosen(file)));
 }

@@ -254,4 +254,17 @@ int Desktop::ColourCount(const Rect& area, const std::filesystem::path& scratch)
   return std::stoi(RunOrThrow({kConvert, shot.string(), "-format", "%k", "info:"}, env_));
 }
 
+bool ReadsAs(std::string_view read, std::string_view expected) {
+  for (std::size_t at = 0; at + expected.size() <= read.size(); ++at) {
+    int misread = 0;
+    for (std::size_t i = 0; i < expected.size() && misread <= 1; ++i) {
+      misread += read[at + i] != expected[i] ? 1 : 0;
+    }
+    if (misread <= 1) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace e2e

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "process.h"
@@ -98,5 +99,10 @@ class Desktop {
 
   Environment env_;
 };
+
+// Whether text read from the screen holds `expected`, allowing the reader
+// one character misread in it (an l taken for a k, an O for a 0): how well
+// a name is read depends on where the box happens to break its line.
+bool ReadsAs(std::string_view read, std::string_view expected);
 
 }  // namespace e2e

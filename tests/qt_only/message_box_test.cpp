@@ -1,6 +1,7 @@
 // A message box with a short text is still wide enough for its caption: a
 // box as narrow as "Cannot find "x"." showed "Qu...isk" under a window
-// manager.
+// manager. And it stands in the middle of the screen, wherever the window it
+// belongs to stands.
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,16 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "vcl/dialogs.h"
+#include "vcl/forms.h"
 
 namespace {
 
@@ -59,5 +64,33 @@ INSTANTIATE_TEST_SUITE_P(
                     CaptionCase{"Question", "OK?", "Quorlin's Trellisk"},
                     CaptionCase{"OneLetter", "A", "A caption far longer than its text"}),
     [](const testing::TestParamInfo<CaptionCase>& info) { return std::string(info.param.name); });
+
+// The owner stands in a corner of the screen, so a box centred on it is
+// nowhere near the middle; the box is looked at before and after the person
+// could have moved it, as it first shows.
+TEST(MessageBoxPlace, StandsInTheMiddleOfTheScreenNotOverItsOwner) {
+  std::unique_ptr<vcl::TForm> owner(new vcl::TForm(vcl::Application));
+  owner->SetClientSize(200, 100);
+  owner->SetPosition(0, 0);
+  owner->Show();
+  QRect frame;
+  QRect area;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    frame = box->frameGeometry();
+    area = box->screen()->availableGeometry();
+    box->done(0);
+  });
+  vcl::ShowMessageBox({"Save Changes?", "Confirm", vcl::TMsgDlgType::mtConfirmation,
+                       vcl::TMsgDlgButtons::mbYesNoCancel, owner.get()});
+  ASSERT_TRUE(frame.isValid());
+  EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1)
+      << "the box stands at " << frame.x() << "," << frame.y() << " on a screen of " << area.width()
+      << " x " << area.height();
+  EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1)
+      << "the box stands at " << frame.x() << "," << frame.y() << " on a screen of " << area.width()
+      << " x " << area.height();
+}
 
 }  // namespace

@@ -377,4 +377,9 @@ TEST_F(WindowTest, AboutShowsTheNonModalWindowAndOkHidesIt) {
   testing_support::RequestClose(*Form2);
   EXPECT_FALSE(Form2->Visible());
   EXPECT_TRUE(Form1->Visible());
+  // And so does Escape, as in any box that only tells something.
+  Form1->About1->Click();
+  testing_support::PressKey(*Form2->Button1, testing_support::Key::Escape);
+  EXPECT_FALSE(Form2->Visible());
+  EXPECT_TRUE(Form1->Visible());
 }

@@ -530,6 +530,23 @@ TEST_F(LayerTest, MemoTellsItsLengthItsLinesAndWhereItsTextEnds) {
   PressKey(*memo, Key::Return);
   Paste(*memo, u"y\nz\r");
   check({"a\r\n\r\nb\r\nx\r\ny\r\nz\r\n", false, true, 7});
+  // The same when a loaded text takes the place of a longer one, as opening
+  // a short or empty file after a long one does: nothing of the lines the
+  // area held before is left counted or shown.
+  std::string longer;
+  for (int i = 0; i < 300; ++i) {
+    longer += "an earlier line " + std::to_string(i) + "\r\n";
+  }
+  for (const Case& c :
+       {Case{"", true, false, 1}, Case{"a", false, false, 1}, Case{"a\r\nb", false, false, 2}}) {
+    memo->SetText(longer);
+    memo->BeginStagedText(std::string_view(c.text).size());
+    if (*c.text != '\0') {
+      memo->AppendStagedText(c.text);
+    }
+    memo->ShowStagedText();
+    check(c);
+  }
 }
 
 TEST_F(LayerTest, MemoPutsTheCaretOnALineWithoutChangingTheText) {
@@ -1247,6 +1264,35 @@ TEST_F(LayerTest, ALargeTextGoesInWhileTheWindowWaits) {
   }
   EXPECT_GT(ticksWhileSetting, 0) << "the window stood still for the whole text";
   EXPECT_TRUE(halfSeen);
+}
+
+// A text set over a large one, as New and Open do, leaves nothing of the
+// large one behind: the change is told once, there is nothing to undo, and
+// what is typed next goes into the new text.
+TEST_F(LayerTest, ATextSetOverALargeOneLeavesNothingOfIt) {
+  auto* memo = Add<TMemo>(0, 0, 200, 100);
+  std::string large;
+  for (int entry = 0; large.size() < (std::size_t(3) << 20); ++entry) {
+    large += "{\r\nmap \"" + std::string(999, 'a') + std::to_string(entry) + "\"\r\n}\r\n";
+  }
+  for (const std::string& next : {std::string(), std::string("x\r\ny"), large + "z"}) {
+    SCOPED_TRACE(next.size());
+    memo->SetText(large);
+    memo->Select({0, 0});
+    memo->ReplaceSelection("w");
+    ASSERT_TRUE(memo->CanUndo());
+    int changes = 0;
+    memo->OnChange = [&](TObject*) { ++changes; };
+    memo->SetText(next);
+    memo->OnChange = nullptr;
+
+    EXPECT_TRUE(memo->Text() == next) << "read " << memo->Text().size() << " bytes";
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(memo->CanUndo());
+    memo->Select({0, 0});
+    Type(*memo, u"k");
+    EXPECT_TRUE(memo->Text() == "k" + next);
+  }
 }
 
 TEST_F(LayerTest, ACloseRequestAsksTheFormAndAFailingQueryKeepsItOpen) {

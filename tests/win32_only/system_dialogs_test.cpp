@@ -4,6 +4,8 @@
 // window that opened it must have the keyboard back.
 
 #include <windows.h>
+// Needs <windows.h> first.
+#include <cderr.h>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include "tests/support/input_driver.h"
 #include "tests/support/thread.h"
 #include "tests/ui/window_fixture.h"
+#include "vcl/win32/desktop.h"
 #include "vcl/win32/text.h"
 #include "vcl/win32/win32.h"
 
@@ -76,8 +79,9 @@ class Watcher {
             if (dialog != nullptr && IsWindowVisible(dialog) && GetForegroundWindow() == dialog) {
               // A moment for the dialog to finish setting up its controls.
               Sleep(200);
-              answer(dialog);
+              // Before the answer, which lets the waiting test go on.
               seen_ = true;
+              answer(dialog);
               return;
             }
             Sleep(20);
@@ -181,13 +185,20 @@ class SystemDialogs : public WindowTest {
 TEST_F(SystemDialogs, TheCloseQuestionBelongsToTheWindowAndEscapeGivesItTheKeyboardBack) {
   testing_support::Type(*Form1->Edit2, u"ab");
   Sight sight;
+  std::vector<std::wstring> buttons;
   const Watcher watcher(L"Confirm", [&](HWND box) {
     sight = Look(box, form_);
+    for (const int id : {IDYES, IDNO, IDCANCEL}) {
+      buttons.push_back(vcl::win32::WindowText(GetDlgItem(box, id)));
+    }
     SendKey(VK_ESCAPE);
   });
   testing_support::RequestClose(*Form1);
   ASSERT_TRUE(Form1->Visible());
 
+  // The program's own words, whatever language the system speaks (this
+  // test runs again on a German one).
+  EXPECT_EQ(buttons, (std::vector<std::wstring>{L"&Yes", L"&No", L"Cancel"}));
   EXPECT_EQ(sight.owner, form_);
   EXPECT_FALSE(sight.ownerEnabled);
   // Centred on the work area, to the pixel an odd difference leaves.
@@ -258,6 +269,59 @@ TEST_F(SystemDialogs, TheSaveDialogBelongsToTheWindowAndOpensInDocumentsWhereNot
   };
   const std::wstring chosen = Form1->SaveDialog1->FileName().native();
   EXPECT_EQ(lower(chosen), lower((fs::path(documents.native()) / name).wstring()));
+}
+
+// A file dialog the system could not show is told, in the program's own
+// words, and the document waits as it was; only a Cancel says nothing.
+TEST_F(SystemDialogs, AFileDialogThatFailsIsToldNotTakenForACancel) {
+  static DWORD failure = 0;
+  static int shown = 0;
+  const vcl::win32::FileDialogCalls failing{[](LPOPENFILENAMEW) -> BOOL {
+                                              ++shown;
+                                              return FALSE;
+                                            },
+                                            []() -> DWORD { return failure; }};
+  vcl::win32::ReplaceFileDialogCalls(&failing);
+  const struct Restore {
+    ~Restore() { vcl::win32::ReplaceFileDialogCalls(nullptr); }
+  } restore;
+  const struct Case {
+    const char* command;
+    vcl::TMenuItem* item;
+    DWORD failure;
+    const wchar_t* told;  // nullptr: nothing is said
+  } cases[] = {
+      {"Save", Form1->Save1, CDERR_DIALOGFAILURE,
+       L"The file dialog could not be shown (error 0xFFFF)."},
+      {"Export", Form1->Exporttotxt1, CDERR_INITIALIZATION,
+       L"The file dialog could not be shown (error 0x0002)."},
+      {"Save", Form1->Save1, FNERR_BUFFERTOOSMALL,
+       L"The name chosen is longer than any the system takes."},
+      {"Save", Form1->Save1, 0, nullptr},
+  };
+  const std::string document = Form1->Memo1->Text();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " failing with " + std::to_string(c.failure));
+    failure = c.failure;
+    shown = 0;
+    Form1->Edit1->SetText("");
+    testing_support::Type(*Form1->Edit1, u"x");
+    std::wstring told;
+    const Watcher watcher(vcl::win32::Wide(ui::ApplicationTitle), [&](HWND box) {
+      // A message box's text is the static control of this id.
+      told = vcl::win32::WindowText(GetDlgItem(box, 0xFFFF));
+      SendKey(VK_RETURN);
+    });
+    vcl::RunHandler([&] { c.item->Click(); }, c.item);
+    EXPECT_EQ(shown, 1);
+    if (c.told != nullptr) {
+      ASSERT_TRUE(watcher.Seen());
+      EXPECT_EQ(told, c.told);
+    }
+    EXPECT_TRUE(Form1->Memo1->Modified());
+    EXPECT_EQ(Form1->Memo1->Text(), document);
+    ExpectKeyboardBackIn(*Form1->Edit1, "x");
+  }
 }
 
 // Go To Line opens over the main window, as Find and Replace do; when the

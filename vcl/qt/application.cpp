@@ -15,7 +15,9 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSettings>
 #include <QSpacerItem>
@@ -33,6 +35,7 @@
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
 #include "vcl/peer.h"
+#include "vcl/qt/frame_extents.h"
 #include "vcl/qt/peers.h"
 #include "vcl/qt/session.h"
 #include "vcl/qt/text.h"
@@ -184,6 +187,29 @@ void KeepCaptionWhole(QMessageBox& box) {
                 grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// A message box that stands in the middle of the screen, frame and all. The
+// toolkit would centre it over the window it belongs to, and over the
+// screen's corner when that window was shown a moment before and the window
+// manager had not yet said where it put it.
+class CentredMessageBox final : public QMessageBox {
+ protected:
+  void showEvent(QShowEvent* event) override {
+    // The box takes its final size here; it is placed after, before it is
+    // mapped, so it never shows anywhere else.
+    QMessageBox::showEvent(event);
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) {
+      return;
+    }
+    const QMargins frame = AskFrameExtents(*this).value_or(QMargins());
+    const QRect area = screen->availableGeometry();
+    const QSize outer = size().grownBy(frame);
+    const QPoint corner(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                        area.y() + std::max(0, (area.height() - outer.height()) / 2));
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
+  }
+};
+
 // Shows a file dialog where the request says and returns the accepted name,
 // as the program's file module takes it.
 std::optional<text::FilePath> RunFileDialog(QFileDialog& dialog, const FileDialogRequest& request) {
@@ -219,6 +245,65 @@ std::optional<text::FilePath> RunFileDialog(QFileDialog& dialog, const FileDialo
   return text::FilePath(chosen.native());
 }
 
+// Shows the box the request describes and returns the person's answer.
+TModalResult AskInBox(const MessageRequest& request) {
+  // Without a parent exec() keeps every window of ours waiting; the owner
+  // is named to the window system alone, so the box stays above it and
+  // gives it the keyboard back.
+  CentredMessageBox box;
+  if (QWidget* owner = DialogParent(request.owner); owner != nullptr && owner->isVisible()) {
+    box.winId();
+    box.windowHandle()->setTransientParent(owner->windowHandle());
+  }
+  box.setWindowTitle(QString::fromUtf8(request.caption));
+  box.setText(QString::fromUtf8(request.text));
+  box.setTextFormat(Qt::PlainText);
+  switch (request.type) {
+    case TMsgDlgType::mtError:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case TMsgDlgType::mtConfirmation:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case TMsgDlgType::mtInformation:
+      box.setIcon(QMessageBox::Information);
+      break;
+  }
+  // After the icon: setting it lays the box out afresh.
+  KeepCaptionWhole(box);
+  switch (request.buttons) {
+    case TMsgDlgButtons::mbOK: {
+      QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+      box.setDefaultButton(ok);
+      box.setEscapeButton(ok);
+      box.exec();
+      return TModalResult::mrOk;
+    }
+    case TMsgDlgButtons::mbYesNo: {
+      QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::ActionRole);
+      QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::ActionRole);
+      box.setDefaultButton(yes);
+      box.setEscapeButton(no);
+      box.exec();
+      return box.clickedButton() == yes ? TModalResult::mrYes : TModalResult::mrNo;
+    }
+    case TMsgDlgButtons::mbYesNoCancel: {
+      // One role for all three keeps them in this order on every desktop.
+      QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::ActionRole);
+      QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::ActionRole);
+      QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::ActionRole);
+      box.setDefaultButton(yes);
+      box.setEscapeButton(cancel);
+      box.exec();
+      if (box.clickedButton() == yes) {
+        return TModalResult::mrYes;
+      }
+      return box.clickedButton() == no ? TModalResult::mrNo : TModalResult::mrCancel;
+    }
+  }
+  return TModalResult::mrCancel;
+}
+
 class QtDesktop final : public TDesktop {
  public:
   std::optional<text::FilePath> ExecuteSaveDialog(const FileDialogRequest& request) override {
@@ -237,61 +322,16 @@ class QtDesktop final : public TDesktop {
   }
 
   TModalResult ShowMessageBox(const MessageRequest& request) override {
-    // Without a parent the box stands centred on the screen, and exec()
-    // keeps every window of ours waiting; the owner is named to the window
-    // system alone, so the box stays above it and gives it the keyboard back.
-    QMessageBox box;
-    if (QWidget* owner = DialogParent(request.owner); owner != nullptr && owner->isVisible()) {
-      box.winId();
-      box.windowHandle()->setTransientParent(owner->windowHandle());
+    // The window manager gives the keyboard back to the box's owner, which
+    // is not the window that asked when a dialog of its own did (Find): that
+    // one gets it back, so the next key goes where it went before the box.
+    const QPointer<QWidget> hadKeyboard = QApplication::activeWindow();
+    const TModalResult answer = AskInBox(request);
+    if (hadKeyboard != nullptr && hadKeyboard->isVisible() && !hadKeyboard->isActiveWindow()) {
+      hadKeyboard->raise();
+      hadKeyboard->activateWindow();
     }
-    box.setWindowTitle(QString::fromUtf8(request.caption));
-    box.setText(QString::fromUtf8(request.text));
-    box.setTextFormat(Qt::PlainText);
-    switch (request.type) {
-      case TMsgDlgType::mtError:
-        box.setIcon(QMessageBox::Critical);
-        break;
-      case TMsgDlgType::mtConfirmation:
-        box.setIcon(QMessageBox::Question);
-        break;
-      case TMsgDlgType::mtInformation:
-        box.setIcon(QMessageBox::Information);
-        break;
-    }
-    // After the icon: setting it lays the box out afresh.
-    KeepCaptionWhole(box);
-    switch (request.buttons) {
-      case TMsgDlgButtons::mbOK: {
-        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.setDefaultButton(ok);
-        box.setEscapeButton(ok);
-        box.exec();
-        return TModalResult::mrOk;
-      }
-      case TMsgDlgButtons::mbYesNo: {
-        QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::ActionRole);
-        QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::ActionRole);
-        box.setDefaultButton(yes);
-        box.setEscapeButton(no);
-        box.exec();
-        return box.clickedButton() == yes ? TModalResult::mrYes : TModalResult::mrNo;
-      }
-      case TMsgDlgButtons::mbYesNoCancel: {
-        // One role for all three keeps them in this order on every desktop.
-        QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::ActionRole);
-        QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::ActionRole);
-        QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::ActionRole);
-        box.setDefaultButton(yes);
-        box.setEscapeButton(cancel);
-        box.exec();
-        if (box.clickedButton() == yes) {
-          return TModalResult::mrYes;
-        }
-        return box.clickedButton() == no ? TModalResult::mrNo : TModalResult::mrCancel;
-      }
-    }
-    return TModalResult::mrCancel;
+    return answer;
   }
 
   bool ShellOpen(const std::string& target, TForm*) override {

@@ -172,6 +172,13 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     into.resize(std::min(into.size(), count));
   }
   void SetText(std::string_view text) override {
+    // Emptying a large document in place walks all its lines in the
+    // window's turn; a fresh one is shown instead and the old freed aside.
+    if (Q()->document()->characterCount() >= kFreeAside) {
+      quietChanges_ = true;
+      FreeLater(ShowFreshDocument());
+      quietChanges_ = false;
+    }
     if (text.size() < kSetTextInPieces) {
       Q()->setPlainText(FromDocumentBytes(text));
       return;
@@ -185,23 +192,13 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
   // line at once, which costs seconds and the memory of the text again.
   void BeginStaged(std::size_t) override {
     DropStaged();
-    QTextDocument* shown = Q()->document();
     const QTextCursor caret = Q()->textCursor();
     aside_ = {caret.anchor(), caret.position(), Q()->horizontalScrollBar()->value(),
               Q()->verticalScrollBar()->value()};
-    auto* staged = new QTextDocument(Q());
-    staged->setDocumentLayout(new QPlainTextDocumentLayout(staged));
-    staged->setDefaultFont(shown->defaultFont());
-    staged->setDefaultTextOption(shown->defaultTextOption());
-    staged->setDocumentMargin(shown->documentMargin());
-    staged->setUndoRedoEnabled(false);
-    // The view deletes a document of its own when given another; this one
-    // is kept.
-    shown->setParent(nullptr);
-    previous_.reset(shown);
     quietChanges_ = true;
-    Q()->setDocument(staged);
-    stagedEnd_ = QTextCursor(staged);
+    previous_ = ShowFreshDocument();
+    Q()->document()->setUndoRedoEnabled(false);
+    stagedEnd_ = QTextCursor(Q()->document());
   }
   void AppendStaged(std::string_view piece) override {
     if (previous_) {
@@ -376,6 +373,21 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     return 0;
   }
 
+  // An empty document made as the shown one is, which the view shows
+  // instead; the one it showed is handed back, whole.
+  std::unique_ptr<QTextDocument> ShowFreshDocument() {
+    QTextDocument* shown = Q()->document();
+    auto* fresh = new QTextDocument(Q());
+    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    fresh->setDefaultFont(shown->defaultFont());
+    fresh->setDefaultTextOption(shown->defaultTextOption());
+    fresh->setDocumentMargin(shown->documentMargin());
+    // The view deletes a document of its own when given another.
+    shown->setParent(nullptr);
+    Q()->setDocument(fresh);
+    return std::unique_ptr<QTextDocument>(shown);
+  }
+
   // Freeing a document walks every one of its lines, most of a second for
   // a few million, so a document the area no longer shows is freed by a
   // thread of its own rather than in the window's turn.
@@ -393,6 +405,8 @@ class QtMemo final : public QtControl<peer::Memo, DocumentEdit> {
     }
   }
 
+  // About a megabyte: freeing fewer characters costs less than a frame.
+  static constexpr int kFreeAside = 1 << 20;
   bool quietChanges_ = false;
   // While a text is staged: the document held before, and where its caret
   // and scroll bars were.

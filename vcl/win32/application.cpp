@@ -118,6 +118,8 @@ HWND WindowOf(TForm* form) {
   return window != nullptr && IsWindowVisible(window) ? window : nullptr;
 }
 
+const FileDialogCalls* replacedCalls = nullptr;
+
 // Runs one of the system's file dialogs, `run` being GetSaveFileNameW or
 // GetOpenFileNameW, for the request.
 std::optional<text::FilePath> RunFileDialog(const char* run, OPENFILENAMEW dialog,
@@ -144,7 +146,9 @@ std::optional<text::FilePath> RunFileDialog(const char* run, OPENFILENAMEW dialo
   }
   dialog.Flags |= OFN_HIDEREADONLY | OFN_ENABLESIZING;
   using FileDialogFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
-  const auto function = SystemFunction<FileDialogFn>(L"comdlg32.dll", run);
+  const auto function = replacedCalls != nullptr
+                            ? replacedCalls->show
+                            : SystemFunction<FileDialogFn>(L"comdlg32.dll", run);
   if (function == nullptr) {
     throw text::Failure("The system's file dialog is not there (comdlg32.dll)");
   }
@@ -152,19 +156,29 @@ std::optional<text::FilePath> RunFileDialog(const char* run, OPENFILENAMEW dialo
     // Cancelled, or the dialog failed, which the person must hear of: a
     // failure taken for a Cancel would leave a Save that did nothing.
     using ErrorFn = DWORD(WINAPI*)();
-    const auto lastError = SystemFunction<ErrorFn>(L"comdlg32.dll", "CommDlgExtendedError");
+    const auto lastError = replacedCalls != nullptr
+                               ? replacedCalls->lastError
+                               : SystemFunction<ErrorFn>(L"comdlg32.dll", "CommDlgExtendedError");
     const DWORD error = lastError != nullptr ? lastError() : 0;
     if (error == FNERR_BUFFERTOOSMALL) {
       throw text::Failure("The name chosen is longer than any the system takes");
     }
     if (error != 0) {
       throw text::Failure("The file dialog could not be shown (error 0x" +
-                          text::HexDigits(error, 4) + ")");
+                          text::HexDigits(error, 4) + ").");
     }
     return std::nullopt;
   }
   return text::FilePath(std::wstring(name.data()));
 }
+
+}  // namespace
+
+void ReplaceFileDialogCalls(const FileDialogCalls* calls) {
+  replacedCalls = calls;
+}
+
+namespace {
 
 class Win32Desktop final : public TDesktop {
  public:

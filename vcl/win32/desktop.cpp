@@ -37,8 +37,15 @@ bool IsDialogWindow(HWND window) {
   return std::wstring_view(name) == L"#32770";
 }
 
-// The box is laid out by the time it is first activated: it is moved then,
-// before it is drawn, and the hook goes at once.
+// The box's buttons say what ours say on every system: the system words
+// them in its own language otherwise.
+constexpr struct {
+  int id;
+  const wchar_t* caption;
+} kButtonCaptions[] = {{IDOK, L"OK"}, {IDYES, L"&Yes"}, {IDNO, L"&No"}, {IDCANCEL, L"Cancel"}};
+
+// The box is laid out by the time it is first activated: it is moved and its
+// buttons worded then, before it is drawn, and the hook goes at once.
 LRESULT CALLBACK CentreOnActivation(int code, WPARAM wParam, LPARAM lParam) {
   const HHOOK hook = centring;
   if (code == HCBT_ACTIVATE && hook != nullptr) {
@@ -46,6 +53,11 @@ LRESULT CALLBACK CentreOnActivation(int code, WPARAM wParam, LPARAM lParam) {
     if (IsDialogWindow(box)) {
       UnhookWindowsHookEx(hook);
       centring = nullptr;
+      for (const auto& button : kButtonCaptions) {
+        if (const HWND item = GetDlgItem(box, button.id)) {
+          SetWindowTextW(item, button.caption);
+        }
+      }
       const RECT work = WorkAreaOf(centreOn);
       RECT frame;
       GetWindowRect(box, &frame);

@@ -4,6 +4,8 @@
 // stay on the screen, and the folders the save dialog's start depends on.
 
 #include <windows.h>
+// Needs <windows.h> first.
+#include <commdlg.h>
 
 #include <optional>
 #include <string>
@@ -23,5 +25,14 @@ std::optional<text::FilePath> CurrentFolder();
 bool CanMakeFileIn(const text::FilePath& folder);
 // The person's Documents folder; nothing when the system names none.
 std::optional<text::FilePath> PersonalDocuments();
+
+// The system's file dialog and the call that tells why it failed. A test
+// puts its own in, as no real dialog can be made to fail on demand.
+struct FileDialogCalls {
+  BOOL(WINAPI* show)(LPOPENFILENAMEW) = nullptr;
+  DWORD(WINAPI* lastError)() = nullptr;
+};
+// nullptr: the system's own again.
+void ReplaceFileDialogCalls(const FileDialogCalls* calls);
 
 }  // namespace vcl::win32

@@ -375,6 +375,14 @@ void Win32Form::ShowInactive() {
 }
 
 void Win32Form::Hide() {
+  // Left to the system, the keyboard would go to whichever window stands
+  // next below this one (a window the other one owns, say), not to the one
+  // the person came from.
+  if (GetActiveWindow() == hwnd_ && cameFrom_ != nullptr && cameFrom_ != hwnd_ &&
+      IsWindow(cameFrom_) && IsWindowVisible(cameFrom_) && IsWindowEnabled(cameFrom_) &&
+      GetWindowThreadProcessId(cameFrom_, nullptr) == GetCurrentThreadId()) {
+    SetActiveWindow(cameFrom_);
+  }
   ShowWindow(hwnd_, SW_HIDE);
 }
 
@@ -486,6 +494,7 @@ bool Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
         RememberFocus();
         return false;
       }
+      cameFrom_ = reinterpret_cast<HWND>(lParam);
       RestoreFocus();
       result = 0;
       return true;

@@ -295,6 +295,12 @@ class Win32Memo final : public Win32TextControl<peer::Memo> {
     {
       Quiet quiet(*this);
       const HWND hwnd = EnsureWindow();
+      // Some EDITs lay out a handed buffer only when it holds text, so an
+      // empty one would keep the old text's lines and paint them from memory
+      // past its end: the old text goes first.
+      if (stagedUnits_ == 0) {
+        SetWindowTextW(hwnd, L"");
+      }
       // The buffer the control had is ours to free once it has the new one.
       const auto old = reinterpret_cast<HLOCAL>(SendMessageW(hwnd, EM_GETHANDLE, 0, 0));
       SendMessageW(hwnd, EM_SETHANDLE, reinterpret_cast<WPARAM>(staged_), 0);

@@ -152,6 +152,9 @@ class Win32Form final : public peer::Form, public Win32Peer {
   bool placing_ = false;
   std::vector<HWND> chain_;
   HWND focus_ = nullptr;
+  // The window that was active before this one last became active; only
+  // compared and checked, since it may be gone by now.
+  HWND cameFrom_ = nullptr;
   // Only compared, and followed only once found among the window's controls:
   // the control may be gone by then.
   const Win32Peer* pendingFocus_ = nullptr;

@@ -284,6 +284,10 @@ TEST_P(CloseQuestion, CancelKeepsTheWindowAndNoClosesWithoutSaving) {
   App().Close(c.way);
   WindowId box = App().WaitForMessageBox("^Confirm$");
   EXPECT_EQ(Screen().Title(box), "Confirm");
+  // In the middle of the 1280 x 1024 screen, not over the window.
+  const Rect question = Screen().Frame(box);
+  EXPECT_LE(std::abs(question.CenterX() - 640), 1) << "at " << question.x << "," << question.y;
+  EXPECT_LE(std::abs(question.CenterY() - 512), 1) << "at " << question.x << "," << question.y;
   const auto lines = TextIn(App().MessageArea(box), "Save Changes?");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Save Changes?"), lines.end())
       << "the box reads: " << ::testing::PrintToString(lines);
@@ -425,11 +429,10 @@ TEST_F(Flows, AFileNamedOnTheCommandLineIsOpenedOrStartedOrReported) {
     for (const std::string& read : Screen().ReadText(App().MessageArea(box), Scratch())) {
       text += read;
     }
-    return text.find("Cannot open file") != std::string::npos &&
-           text.find("folder.arena") != std::string::npos;
+    return text.find("Cannot open file") != std::string::npos && ReadsAs(text, "folder.arena");
   });
   EXPECT_NE(text.find("Cannot open file"), std::string::npos) << "the box reads: " << text;
-  EXPECT_NE(text.find("folder.arena"), std::string::npos) << "the box reads: " << text;
+  EXPECT_TRUE(ReadsAs(text, "folder.arena")) << "the box reads: " << text;
   App().Screenshot(box, ScreenshotFolder() / "open-error.png");
   App().AnswerMessageBox(box, "Return");
   ExpectStillOpen("the error box of a file that cannot be read");
@@ -455,7 +458,7 @@ TEST_F(Flows, SavingOverAnotherFileAsksFirstAndNoGoesBackToTheDialog) {
     for (const std::string& read : Screen().ReadText(App().MessageArea(box), Scratch())) {
       text += read;
     }
-    return text.find("part1.arena") != std::string::npos;
+    return ReadsAs(text, "part1.arena");
   });
   EXPECT_NE(text.find("already exists"), std::string::npos) << "the box reads: " << text;
   App().Screenshot(box, ScreenshotFolder() / "replace-question.png");
@@ -545,6 +548,33 @@ TEST_F(Flows, ReplaceAllAndFindByKeyboardThenTheWindowTakesEveryKey) {
   const std::string expected = ReplaceAndFindByKeyboard();
   App().Save(Work() / "replaced");
   EXPECT_EQ(WrittenFile(Work() / "replaced.arena", expected), expected);
+}
+
+// "Cannot find" answered, the keyboard is back in the Find dialog that
+// searched, so what is typed next is the next word to look for: neither the
+// document nor a focused Add Map takes it.
+TEST_F(Flows, AfterCannotFindTheKeyboardIsBackInTheFindDialog) {
+  const WindowId main = App().MainWindow();
+  App().TypeAtEndOfDocument("map one");
+  Screen().Key("ctrl+Home");
+  Screen().Key("ctrl+f");
+  const WindowId find = Screen().WaitForWindow("^Find$", main);
+  Screen().WaitUntilActive(find, "the Find dialog");
+  Screen().Type("two");
+  Screen().Key("Return");
+  App().AnswerMessageBox(App().WaitForMessageBox(std::string("^") + kMainTitle + "$"), "Return");
+  Screen().WaitUntilActive(find, "the Find dialog after Cannot find");
+
+  Screen().Key("ctrl+a");
+  Screen().Type("one");
+  Screen().Key("Return");
+  Screen().Key("Escape");
+  Screen().WaitUntilGone(find, "the Find dialog after Escape");
+  Screen().WaitUntilActive(main, "the main window after the Find dialog");
+  // The found "one" is chosen: typing replaces it.
+  Screen().Type("1");
+  App().Save(Work() / "found");
+  EXPECT_EQ(WrittenFile(Work() / "found.arena", "map 1"), "map 1");
 }
 
 }  // namespace e2e
