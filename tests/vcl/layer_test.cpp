@@ -1058,6 +1058,43 @@ TEST_F(LayerTest, AQuitBeforeRunMakesRunReturnAtOnce) {
   delete main;
 }
 
+// The program ends with its main window, however many other windows of its
+// own (the About and Check windows) are shown then. Should Run not return,
+// a later timer hides every window and ends it, and says so.
+TEST_F(LayerTest, ClosingTheMainWindowEndsRunWhileOtherWindowsAreShown) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->SetClientSize(120, 40);
+  std::unique_ptr<TForm> other(new TForm(Application));
+  other->SetClientSize(120, 40);
+  main->Show();
+  other->Show();  // besides the fixture's window
+  TTimer closer(Application);
+  closer.SetInterval(10);
+  closer.OnTimer = [&](TObject*) {
+    closer.Stop();
+    main->Close();
+  };
+  bool rescued = false;
+  TTimer rescue(Application);
+  rescue.SetInterval(3000);
+  rescue.OnTimer = [&](TObject*) {
+    rescue.Stop();
+    rescued = true;
+    for (TForm* shown : {main, other.get(), form}) {
+      shown->Hide();
+    }
+    Application->Terminate();
+  };
+  closer.Start();
+  rescue.Start();
+  Application->Run();
+  rescue.Stop();
+  EXPECT_FALSE(rescued) << "the loop went on after the main window closed";
+  EXPECT_FALSE(main->Visible());
+  delete main;
+}
+
 TEST_F(LayerTest, TheNativeWidgetsTakeTheGeometryAndCaptionGiven) {
   struct Case {
     TControl* control;

@@ -130,11 +130,14 @@ class QtApplication final : public peer::Application {
     }
     quit_ = false;
   }
-  // The toolkit would forget a quit asked for while no loop runs.
+  // The toolkit would forget a quit asked for while no loop runs. Its own
+  // quit first asks every window shown to close and is given up when one
+  // refuses; ours leave closing to the form, so with two shown besides the
+  // main window (About and Check) the program would run on without it.
   void Quit() override {
     quit_ = true;
     if (QThread::currentThread()->loopLevel() > 0) {
-      QApplication::quit();
+      QCoreApplication::exit(0);
     }
   }
   void ProcessEvents() override { QApplication::processEvents(); }

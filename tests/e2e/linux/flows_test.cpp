@@ -550,6 +550,18 @@ TEST_F(Flows, ReplaceAllAndFindByKeyboardThenTheWindowTakesEveryKey) {
   EXPECT_EQ(WrittenFile(Work() / "replaced.arena", expected), expected);
 }
 
+// Exit ends the program with the About and Check windows both shown.
+TEST_F(Flows, ExitWithTheAboutAndCheckWindowsShownEndsTheProgram) {
+  const WindowId main = App().MainWindow();
+  App().MenuCommand('h', 'a');
+  Screen().WaitForWindow("^About$", main);
+  App().MenuCommand('f', 'c');
+  Screen().WaitForWindow("^Check$", main);
+  App().MenuCommand('f', 'x');
+  EXPECT_EQ(App().WaitForExit(), std::optional<ExitStatus>(0))
+      << "exit status after Exit (nullopt: still running)";
+}
+
 // "Cannot find" answered, the keyboard is back in the Find dialog that
 // searched, so what is typed next is the next word to look for: neither the
 // document nor a focused Add Map takes it.
