@@ -56,6 +56,7 @@
 #include "bench/backend.h"
 #include "bench/median.h"
 #include "document/open.h"
+#include "tests/support/thread.h"
 #include "ui/form_building.h"
 
 namespace {
@@ -143,7 +144,7 @@ int Open(const std::string& file, int times) {
   bench::WatchIdleKeys(*Form1->Memo1, Arrived);
 
   std::atomic<bool> loading{true};
-  std::thread person([&] {
+  testing_support::Thread person([&] {
     while (loading) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       if (loading && g_posted.load() == 0) {

@@ -4,20 +4,20 @@
 // only in the extension they append and in what they do to Modified.
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "document/arena_document.h"
 #include "document/file_io.h"
+#include "text/failure.h"
 #include "text/file_path.h"
 
 namespace document {
 
 // A file could not be written. what() is the program's own message in UTF-8,
 // ready to be shown to the person (the error box adds the final period).
-class FileError : public std::runtime_error {
+class FileError : public text::Failure {
  public:
-  using std::runtime_error::runtime_error;
+  using Failure::Failure;
 };
 
 // The file could not be created or opened for writing; nothing was written.

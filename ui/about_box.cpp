@@ -1,9 +1,9 @@
 #include "ui/about_box.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "resources/app_icon.h"
+#include "text/failure.h"
 #include "ui/form_building.h"
 #include "ui/settings.h"
 #include "vcl/dialogs.h"
@@ -74,7 +74,7 @@ namespace ui {
 
 void OpenWebsite(vcl::TForm* owner) {
   if (!vcl::Desktop().ShellOpen(std::string(WebsiteAddress), owner)) {
-    throw std::runtime_error("The desktop could not open " + std::string(WebsiteAddress));
+    throw text::Failure("The desktop could not open " + std::string(WebsiteAddress));
   }
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <new>
-#include <stdexcept>
 
 #include "arena/game_reading.h"
+#include "text/failure.h"
 #include "text/utf8.h"
 #include "ui/check_install.h"
 #include "ui/console.h"
@@ -127,7 +127,7 @@ CheckResult CheckFile(const CheckInput& input, bool quiet, const CommandOutput& 
     return {kExitCannotRead,
             {},
             ReportLine(name + ": error: There is not enough memory to check this file.")};
-  } catch (const std::runtime_error& error) {
+  } catch (const text::Failure& error) {
     // The file layer's messages are UTF-8 already: paths and the system's
     // words in any script.
     return {kExitCannotRead, {}, ReportLine(name + ": error: " + Sentence(error.what()))};

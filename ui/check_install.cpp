@@ -1,11 +1,11 @@
 #include "ui/check_install.h"
 
 #include <new>
-#include <stdexcept>
 
 #include "arena/install.h"
 #include "document/install_folders.h"
 #include "document/open.h"
+#include "text/failure.h"
 #include "text/utf8.h"
 #include "ui/check_command.h"
 
@@ -42,7 +42,7 @@ CheckResult CheckInstall(const std::vector<text::FilePath>& paths, bool quiet) {
     return {kExitCannotRead,
             {},
             ReportLine("trellisk: error: There is not enough memory to check this install.")};
-  } catch (const std::runtime_error& error) {
+  } catch (const text::Failure& error) {
     // The file layer's messages are UTF-8 already.
     return {kExitCannotRead, {}, ReportLine("trellisk: error: " + Sentence(error.what()))};
   }

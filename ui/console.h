@@ -37,7 +37,7 @@ std::string WriteStandardOutput(std::string_view utf8);
 std::string WriteStandardError(std::string_view utf8);
 
 // Reads standard input to its end, keeping the first limit bytes; the rest is
-// counted, not kept. Throws std::runtime_error with the program's message when
+// counted, not kept. Throws text::Failure with the program's message when
 // it cannot be read.
 document::FileStart ReadStandardInputStart(std::size_t limit);
 

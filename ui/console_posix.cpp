@@ -3,8 +3,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
 
+#include "text/failure.h"
 #include "ui/console.h"
 
 namespace ui {
@@ -63,8 +63,7 @@ document::FileStart ReadStandardInputStart(std::size_t limit) {
         return static_cast<std::size_t>(got);
       }
       if (errno != EINTR) {
-        throw std::runtime_error("Cannot read standard input. " +
-                                 std::string(std::strerror(errno)));
+        throw text::Failure("Cannot read standard input. " + std::string(std::strerror(errno)));
       }
     }
   });

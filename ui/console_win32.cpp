@@ -1,8 +1,8 @@
 #include <windows.h>
 
-#include <stdexcept>
 #include <string>
 
+#include "text/failure.h"
 #include "ui/console.h"
 
 // The C runtime's own splitting of the wide command line, by the rules every
@@ -157,7 +157,7 @@ document::FileStart ReadStandardInputStart(std::size_t limit) {
       if (error == ERROR_BROKEN_PIPE) {
         return std::size_t{0};
       }
-      throw std::runtime_error("Cannot read standard input. " + SystemDescription(error));
+      throw text::Failure("Cannot read standard input. " + SystemDescription(error));
     }
     return static_cast<std::size_t>(got);
   });

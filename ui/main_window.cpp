@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -12,6 +11,7 @@
 #include "document/open.h"
 #include "document/save.h"
 #include "resources/app_icon.h"
+#include "text/failure.h"
 #include "text/file_path.h"
 #include "text/utf8.h"
 #include "ui/about_box.h"
@@ -511,10 +511,10 @@ void TForm1::ReadMe1Click(TObject*) {
   constexpr std::string_view kReadMe = "readme.txt";
   const text::FilePath readMe(text::FilePath::string_type(kReadMe.begin(), kReadMe.end()));
   if (!document::PathExists(readMe)) {
-    throw std::runtime_error("There is no readme.txt in the folder " +
-                             document::PathForMessage(document::AbsolutePath(readMe).Folder()));
+    throw text::Failure("There is no readme.txt in the folder " +
+                        document::PathForMessage(document::AbsolutePath(readMe).Folder()));
   }
-  throw std::runtime_error("The desktop could not open readme.txt");
+  throw text::Failure("The desktop could not open readme.txt");
 }
 
 void TForm1::GoToWebsite1Click(TObject*) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 #include <new>
-#include <stdexcept>
 
+#include "text/failure.h"
 #include "vcl/forms.h"
 
 namespace vcl {
@@ -147,12 +147,12 @@ void RunHandler(const std::function<void()>& handler, const TComponent* source) 
     // The library's own name for it means nothing to a person. Commands
     // build what they need before they change the document, so a failure
     // leaves it as it was.
-    Application->ShowException(
-        std::runtime_error("There is not enough memory to finish this command"), FormOf(source));
+    Application->ShowException(text::Failure("There is not enough memory to finish this command"),
+                               FormOf(source));
   } catch (const std::exception& error) {
     Application->ShowException(error, FormOf(source));
   } catch (...) {
-    Application->ShowException(std::runtime_error("Unexpected error"), FormOf(source));
+    Application->ShowException(text::Failure("Unexpected error"), FormOf(source));
   }
 }
 

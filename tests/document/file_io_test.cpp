@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "document/save.h"
+#include "tests/support/thread.h"
 #endif
 
 namespace {
@@ -131,7 +132,7 @@ TEST_F(PipeTest, AReaderThatIsSlowButDoneInTimeGetsEveryByte) {
   std::string received;
   auto writer = std::make_unique<document::FileWriter>(text::FilePath(fifo_));
   // Started once the writer is there, since a pipe without one reads as ended.
-  std::thread slow([&] {
+  testing_support::Thread slow([&] {
     ::fcntl(reader_, F_SETFL, ::fcntl(reader_, F_GETFL) & ~O_NONBLOCK);
     char piece[64 * 1024];
     for (;;) {

@@ -31,7 +31,6 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "document/file_io.h"
@@ -39,6 +38,7 @@
 #include "document/save.h"
 #include "tests/document/file_bytes.h"
 #include "tests/support/text_document.h"
+#include "tests/support/thread.h"
 
 namespace {
 
@@ -500,10 +500,10 @@ TEST_P(EndSessionTest, TheFileIsWholeWhenTheSessionEnds) {
   // A third of the way in, the session starts to end; a little later the
   // disk may fill.
   const std::string text = LargeText();
-  std::thread session;
+  testing_support::Thread session;
   document::SetWriteFaultForTesting([&](std::uint64_t written) -> int {
     if (written >= text.size() / 3 && !session.joinable()) {
-      session = std::thread([window] {
+      session = testing_support::Thread([window] {
         DWORD_PTR answer = 0;
         if (::SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 60000, &answer) &&
             answer != FALSE) {

@@ -25,7 +25,6 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -33,6 +32,7 @@
 #include "document/file_io.h"
 #include "tests/document/file_bytes.h"
 #include "tests/support/text_document.h"
+#include "tests/support/thread.h"
 #include "text/cp1252.h"
 #include "text/file_path.h"
 #include "text/utf8.h"
@@ -264,7 +264,7 @@ TEST_P(WriteTest, PipeReaderLeavingGivesWriteErrorAndTheProcessSurvives) {
     if (reader < 0) {
       return kSetupFailed;
     }
-    std::thread leaving([reader] {
+    testing_support::Thread leaving([reader] {
       pollfd ready{reader, POLLIN, 0};
       char byte = 0;
       if (::poll(&ready, 1, 10000) == 1) {

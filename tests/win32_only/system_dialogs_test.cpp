@@ -16,10 +16,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/input_driver.h"
+#include "tests/support/thread.h"
 #include "tests/ui/window_fixture.h"
 #include "vcl/win32/desktop.h"
 #include "vcl/win32/text.h"
@@ -96,7 +96,7 @@ class Watcher {
  private:
   std::atomic<bool> stop_ = false;
   std::atomic<bool> seen_ = false;
-  std::thread thread_;
+  testing_support::Thread thread_;
 };
 
 RECT WorkArea(HWND window) {

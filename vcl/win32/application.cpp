@@ -9,10 +9,10 @@
 #include <cderr.h>
 #include <shellapi.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "text/failure.h"
 #include "text/utf8.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
@@ -150,7 +150,7 @@ std::optional<text::FilePath> RunFileDialog(const char* run, OPENFILENAMEW dialo
                             ? replacedCalls->show
                             : SystemFunction<FileDialogFn>(L"comdlg32.dll", run);
   if (function == nullptr) {
-    throw std::runtime_error("The system's file dialog is not there (comdlg32.dll)");
+    throw text::Failure("The system's file dialog is not there (comdlg32.dll)");
   }
   if (function(&dialog) == FALSE) {
     // Cancelled, or the dialog failed, which the person must hear of: a
@@ -161,11 +161,11 @@ std::optional<text::FilePath> RunFileDialog(const char* run, OPENFILENAMEW dialo
                                : SystemFunction<ErrorFn>(L"comdlg32.dll", "CommDlgExtendedError");
     const DWORD error = lastError != nullptr ? lastError() : 0;
     if (error == FNERR_BUFFERTOOSMALL) {
-      throw std::runtime_error("The name chosen is longer than any the system takes");
+      throw text::Failure("The name chosen is longer than any the system takes");
     }
     if (error != 0) {
-      throw std::runtime_error("The file dialog could not be shown (error 0x" +
-                               text::HexDigits(error, 4) + ").");
+      throw text::Failure("The file dialog could not be shown (error 0x" +
+                          text::HexDigits(error, 4) + ").");
     }
     return std::nullopt;
   }

@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "tests/support/input_driver.h"
+#include "tests/support/thread.h"
 #include "vcl/forms.h"
 #include "vcl/keyboard_layout.h"
 #include "vcl/win32/win32.h"
@@ -246,7 +246,7 @@ void PressTextKey(const vcl::TControl& control, std::u16string_view text, Modifi
 void AnswerSaveDialog(std::u16string_view name) {
   // The dialog runs a loop of its own on the test's thread, so a thread of
   // its own watches for it and types into it once it has the keyboard.
-  std::thread([name = std::u16string(name)] {
+  testing_support::Thread([name = std::u16string(name)] {
     for (int tries = 0; tries < 1000; ++tries) {
       const HWND dialog = FindWindowW(L"#32770", L"Save As");
       if (dialog != nullptr && IsWindowVisible(dialog) && GetForegroundWindow() == dialog) {
@@ -280,7 +280,7 @@ void PressTextKeys(const vcl::TControl& control, std::initializer_list<TextKey> 
   // A menu that took none of the keys would hold the thread for ever; it is
   // closed after a while, so the test goes on to fail on what it checks.
   std::atomic<bool> done = false;
-  std::thread watchdog([&done] {
+  testing_support::Thread watchdog([&done] {
     for (int waited = 0; waited < 100 && !done; ++waited) {
       Sleep(50);
     }

@@ -42,15 +42,14 @@ Environment WineEnvironment() {
           {"WINEDLLOVERRIDES", "mscoree,mshtml="}};
 }
 
-WineServer::WineServer(const fs::path& log) {
-  Environment env = InheritedEnvironment();
+WineServer::WineServer(const fs::path& log) : env_(InheritedEnvironment()) {
   for (const auto& [name, value] : WineEnvironment()) {
-    env[name] = value;
+    env_[name] = value;
   }
-  RunOrThrow({"wineserver", "-w"}, env);
+  RunOrThrow({"wineserver", "-w"}, env_);
   server_ = std::make_unique<ChildProcess>(ChildProcess::Options{
       .argv = {"wineserver", "--foreground", "--persistent"},
-      .env = env,
+      .env = env_,
       .cwd = {},
       .log = log,
   });
@@ -63,8 +62,12 @@ WineServer::WineServer(const fs::path& log) {
 }
 
 WineServer::~WineServer() {
-  // The prefix's other processes (its desktop, services) end when their
-  // server goes.
+  // A server ended by a signal leaves the prefix's services (services.exe,
+  // winedevice, rpcss, ...) waiting on it for ever. Asked with -k, it ends
+  // every process of its own prefix, and only those, then itself; the signal
+  // stays for a server that does not answer.
+  Run({"wineserver", "-k"}, env_, 30s);
+  server_->WaitForExit(10s);
   server_.reset();
 }
 

@@ -25,8 +25,9 @@ std::filesystem::path WinePrefix();
 Environment WineEnvironment();
 
 // The prefix's server, kept running while the test runs so each program
-// starts fast, and stopped by its process id at the end. A server left over
-// from making the prefix is waited for first.
+// starts fast. At the end it is told to end the prefix's processes and
+// itself, and waited for by its process id. A server left over from making
+// the prefix is waited for first.
 class WineServer {
  public:
   explicit WineServer(const std::filesystem::path& log);
@@ -35,6 +36,7 @@ class WineServer {
   WineServer& operator=(const WineServer&) = delete;
 
  private:
+  Environment env_;
   std::unique_ptr<ChildProcess> server_;
 };
 
