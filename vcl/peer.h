@@ -468,9 +468,9 @@ class Form : public Captioned {
   // the system lets a program see the windows of others, a window that
   // first shows with its corner exactly on that of a window of another copy
   // of the program steps down and right by a title bar's height until it is
-  // free, as the system cascades the windows it places itself (Win32 does;
-  // on X the window manager has the last word). A place set after that is
-  // kept exactly.
+  // free, as the system cascades the windows it places itself (Win32 and X
+  // both let a program see the others; on X the window manager has the last
+  // word). A place set after that is kept exactly.
   virtual void SetPosition(int left, int top) = 0;
   // The outer frame on the screen now, or where it will be when shown. A
   // backend that defers setting a window up until it is needed does so now.

@@ -56,6 +56,11 @@ void TrelliskTest::Restart(const Launch& launch, bool readOnlyWork) {
   app_ = std::make_unique<Trellisk>(*session_, *desktop_, launch, Folders(readOnlyWork));
 }
 
+std::unique_ptr<Trellisk> TrelliskTest::StartAnotherCopy() {
+  return std::make_unique<Trellisk>(*session_, *desktop_, ProgramLaunch(),
+                                    Trellisk::Folders{Work(), scratch_ / "another"});
+}
+
 void TrelliskTest::TearDown() {
   if (HasFailure() && desktop_) {
     try {

@@ -46,6 +46,9 @@ class TrelliskTest : public ::testing::Test {
   // arguments after its name.
   void RestartWith(const std::vector<std::string>& arguments);
   std::filesystem::path ProgramHome() const { return Trellisk::Home(Folders()); }
+  // Starts another copy of the program on the same screen, from the same
+  // work folder, with a home of its own. It ends with the returned object.
+  std::unique_ptr<Trellisk> StartAnotherCopy();
 
   // Every .arena and .txt file anywhere in the test's folders.
   std::set<std::filesystem::path> DocumentsOnDisk() const;

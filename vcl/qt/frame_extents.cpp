@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <thread>
 
 #ifdef TRELLISK_HAVE_XCB
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -97,10 +99,82 @@ std::optional<QMargins> AskFrameExtents(QWidget& window) {
   return margins;
 }
 
+namespace {
+
+std::string WindowClass(xcb_connection_t* x, xcb_window_t window) {
+  const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      x, xcb_get_property(x, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr));
+  if (!reply || reply->format != 8) {
+    return {};
+  }
+  return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                     std::size_t(xcb_get_property_value_length(reply.get())));
+}
+
+}  // namespace
+
+std::vector<QPoint> FrameCornersOfOtherCopies(QWidget& window) {
+  std::vector<QPoint> corners;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) {
+    return corners;
+  }
+  xcb_connection_t* x = x11->connection();
+  const auto own = xcb_window_t(window.winId());
+  const std::string ownClass = WindowClass(x, own);
+  if (ownClass.empty()) {
+    return corners;
+  }
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+  const xcb_atom_t pidAtom = Atom(x, "_NET_WM_PID");
+  const xcb_atom_t extentsAtom = Atom(x, "_NET_FRAME_EXTENTS");
+  const auto ownPid = std::uint32_t(::getpid());
+  const qreal ratio = window.devicePixelRatioF();
+  std::vector<xcb_window_t> clients;
+  ReadCardinals(x, root, Atom(x, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 4096,
+                [&](const std::uint32_t* ids, std::uint32_t n) {
+                  clients.assign(ids, ids + n);
+                  return true;
+                });
+  for (const xcb_window_t client : clients) {
+    bool ours = false;
+    ReadCardinals(x, client, pidAtom, XCB_ATOM_CARDINAL, 1,
+                  [&](const std::uint32_t* v, std::uint32_t n) {
+                    ours = n == 1 && v[0] == ownPid;
+                    return true;
+                  });
+    if (ours || client == own || WindowClass(x, client) != ownClass) {
+      continue;
+    }
+    const Reply<xcb_translate_coordinates_reply_t> place(xcb_translate_coordinates_reply(
+        x, xcb_translate_coordinates(x, client, root, 0, 0), nullptr));
+    if (!place) {
+      continue;
+    }
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    ReadCardinals(x, client, extentsAtom, XCB_ATOM_CARDINAL, 4,
+                  [&](const std::uint32_t* v, std::uint32_t n) {
+                    if (n == 4) {
+                      left = std::int32_t(v[0]);
+                      top = std::int32_t(v[2]);
+                    }
+                    return n == 4;
+                  });
+    corners.emplace_back(qRound((place->dst_x - left) / ratio),
+                         qRound((place->dst_y - top) / ratio));
+  }
+  return corners;
+}
+
 #else
 
 std::optional<QMargins> AskFrameExtents(QWidget&) {
   return std::nullopt;
+}
+
+std::vector<QPoint> FrameCornersOfOtherCopies(QWidget&) {
+  return {};
 }
 
 #endif

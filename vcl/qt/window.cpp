@@ -11,8 +11,10 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "vcl/forms.h"
 #include "vcl/qt/control.h"
@@ -295,7 +297,24 @@ class QtForm final : public QtControl<peer::Form, Window> {
       // window manager is about to draw.
       Q()->layout()->activate();
       const QMargins margins = Margins();
+      StepOffOtherCopies(margins.top());
       Q()->setGeometry(QRect(framePosition_ + QPoint(margins.left(), margins.top()), Q()->size()));
+    }
+  }
+
+  // A second copy of the program would open exactly over the first and
+  // hide it: as a desktop cascades the windows it places itself, this one
+  // steps down and right by a title bar's height until its corner is free.
+  void StepOffOtherCopies(int step) {
+    constexpr int kMostSteps = 16;
+    if (step <= 0) {
+      return;
+    }
+    const std::vector<QPoint> taken = FrameCornersOfOtherCopies(*Q());
+    for (int steps = 0;
+         steps < kMostSteps && std::find(taken.begin(), taken.end(), framePosition_) != taken.end();
+         ++steps) {
+      framePosition_ += QPoint(step, step);
     }
   }
 

@@ -550,6 +550,25 @@ TEST_F(Flows, ReplaceAllAndFindByKeyboardThenTheWindowTakesEveryKey) {
   EXPECT_EQ(WrittenFile(Work() / "replaced.arena", expected), expected);
 }
 
+// A second copy of the program opens where the first does, and so would
+// hide it: it steps down and right instead, by its title bar's height.
+TEST_F(Flows, ASecondCopyDoesNotOpenExactlyOverTheFirst) {
+  const Rect first = App().OuterFrame();
+  const auto another = StartAnotherCopy();
+  std::vector<WindowId> mains;
+  PollFor([&] {
+    mains = Screen().FindVisible(std::string("^") + kMainTitle + "$");
+    return mains.size() == 2;
+  });
+  ASSERT_EQ(mains.size(), 2u);
+  const WindowId second = mains[0] == App().MainWindow() ? mains[1] : mains[0];
+  const Rect frame = Screen().SettledArea(second);
+  const int titleBar = Screen().Extents(second).top;
+  EXPECT_EQ(Screen().Frame(second).x, first.x + titleBar);
+  EXPECT_EQ(Screen().Frame(second).y, first.y + titleBar);
+  EXPECT_EQ(frame.width, layout::kClientWidth);
+}
+
 // Exit ends the program with the About and Check windows both shown.
 TEST_F(Flows, ExitWithTheAboutAndCheckWindowsShownEndsTheProgram) {
   const WindowId main = App().MainWindow();
