@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -91,6 +93,35 @@ TEST(MessageBoxPlace, StandsInTheMiddleOfTheScreenNotOverItsOwner) {
   EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1)
       << "the box stands at " << frame.x() << "," << frame.y() << " on a screen of " << area.width()
       << " x " << area.height();
+}
+
+// A path longer than the box is wide has no blank to break at: it is broken
+// after a "/" that keeps each line within the box, so the whole of it shows.
+TEST(MessageBoxText, ALongPathIsBrokenOverLinesNotCutOff) {
+  const std::string path =
+      "/nowhere/" + std::string(250, 'a') + "/" + std::string(250, 'b') + std::string(300, 'c');
+  const std::string text = "Cannot create file \"" + path + "\". No such file or directory.";
+  QString shown;
+  int widest = 0;
+  int room = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    for (const QLabel* label : box->findChildren<QLabel*>()) {
+      if (label->text().contains(u'/')) {
+        shown = label->text();
+        room = label->contentsRect().width();
+        for (const QString& line : shown.split(u'\n')) {
+          widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        }
+      }
+    }
+    box->done(0);
+  });
+  vcl::ShowMessageBox(
+      {text, "Quorlin's Trellisk", vcl::TMsgDlgType::mtError, vcl::TMsgDlgButtons::mbOK, nullptr});
+  EXPECT_EQ(QString(shown).remove(u'\n').toStdString(), text);
+  EXPECT_LE(widest, room) << "the widest line is cut off";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -27,11 +28,13 @@
 #include <QWindow>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "text/long_runs.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
 #include "vcl/peer.h"
@@ -190,16 +193,18 @@ void KeepCaptionWhole(QMessageBox& box) {
                 grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-// A message box that stands in the middle of the screen, frame and all. The
-// toolkit would centre it over the window it belongs to, and over the
-// screen's corner when that window was shown a moment before and the window
-// manager had not yet said where it put it.
-class CentredMessageBox final : public QMessageBox {
+// A message box that stands whole in the middle of the screen, frame and
+// all. The toolkit would centre it over the window it belongs to, and over
+// the screen's corner when that window was shown a moment before and the
+// window manager had not yet said where it put it. And it wraps text only at
+// blanks, so a long path ran on past the box's edge and was cut off.
+class WholeMessageBox final : public QMessageBox {
  protected:
   void showEvent(QShowEvent* event) override {
-    // The box takes its final size here; it is placed after, before it is
-    // mapped, so it never shows anywhere else.
+    // The box takes its size here; it is fitted and placed after, before it
+    // is mapped, so it never shows otherwise.
     QMessageBox::showEvent(event);
+    BreakLongRuns();
     const QScreen* screen = this->screen();
     if (screen == nullptr) {
       return;
@@ -210,6 +215,26 @@ class CentredMessageBox final : public QMessageBox {
     const QPoint corner(area.x() + std::max(0, (area.width() - outer.width()) / 2),
                         area.y() + std::max(0, (area.height() - outer.height()) / 2));
     setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
+  }
+
+ private:
+  // Runs wider than the room the box gives its text are broken where they
+  // fit; setting the text lays the box out again.
+  void BreakLongRuns() {
+    const auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label == nullptr) {
+      return;
+    }
+    const QString text = label->text();
+    // Widths rounded up, as rounded ones add up to less than the line takes.
+    const QFontMetricsF metrics(label->font());
+    const std::u16string broken = text::BreakLongRuns(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()),
+        label->contentsRect().width(),
+        [&metrics](char16_t c) { return int(std::ceil(metrics.horizontalAdvance(QChar(c)))); });
+    if (broken.size() != std::size_t(text.size())) {
+      setText(QString::fromStdU16String(broken));
+    }
   }
 };
 
@@ -253,7 +278,7 @@ TModalResult AskInBox(const MessageRequest& request) {
   // Without a parent exec() keeps every window of ours waiting; the owner
   // is named to the window system alone, so the box stays above it and
   // gives it the keyboard back.
-  CentredMessageBox box;
+  WholeMessageBox box;
   if (QWidget* owner = DialogParent(request.owner); owner != nullptr && owner->isVisible()) {
     box.winId();
     box.windowHandle()->setTransientParent(owner->windowHandle());
