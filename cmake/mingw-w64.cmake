@@ -1,6 +1,6 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 compilers. Their
 # win32 thread model keeps the exe small: the posix model's runtime brings
-# winpthread (some 28 KB) into every exe through its exception globals. That
+# winpthread (some 24 KB) into every exe through its exception globals. That
 # model has no std::thread, std::mutex or std::future; the program needs
 # none, and tests and benches take tests/support/thread.h. Test programs run
 # under Wine through cmake/wine-run, so CTest and gtest_discover_tests work
