@@ -197,9 +197,10 @@ TEST_F(WineFlows, AFailedSaveShowsTheSystemsReasonAndKeepsTheDocument) {
   // Wine names the file by drive and words the reason itself; the sentence
   // around them is the program's. The box breaks the long name over two
   // lines, and the text reader may misread a letter's case, a backslash, the
-  // drive letter as a 2 or its colon as a semicolon, or see blanks in the
-  // name; so blanks are left out on both sides.
-  const std::regex error(R"(Cannotcreatefile"[Z2][:;][^"]*taken\.arena"\.[^.]+\.)",
+  // drive letter as a 2 or its colon as a semicolon, a straight quote as a
+  // curly one (up to three bytes), or see blanks in the name; so blanks are
+  // left out on both sides.
+  const std::regex error(R"(Cannotcreatefile.{1,3}[Z2][:;][^.]*taken\.arena.{1,3}\.[^.]+\.)",
                          std::regex::icase);
   std::string text;
   PollFor([&] {
